@@ -1,0 +1,48 @@
+// The application object and the runner that drives it.
+#pragma once
+
+#include "platform/CoreSurface.h"
+#include "platform/NSObject.h"
+
+#include <functional>
+
+class UIApplication : public NSObject {
+public:
+    virtual void applicationDidFinishLaunching(NSObject* notification);
+    virtual void applicationWillTerminate();
+    void setStatusBarMode(int mode, int orientation, float duration, int fenceID);
+
+    static UIApplication* sharedApplication();
+};
+
+// What the runner creates: one application object of the program's class.
+using UIApplicationClass = UIApplication* (*)();
+
+template <class App>
+UIApplicationClass UIApplicationClassOf() {
+    return [] { return static_cast<UIApplication*>(new App); };
+}
+
+struct UIApplicationRunOptions {
+    enum class Backend {
+        Automatic, // a window when a display can be opened, otherwise an error
+        Window,
+        Headless,
+    };
+    Backend backend = Backend::Automatic;
+    int screenWidth = 320;
+    int screenHeight = 480;
+    // Headless: stop after this many display passes (0: run until a signal).
+    long maxFrames = 0;
+    // Headless: ticks at the timers' own rate (true) or as fast as frames render (false).
+    bool realTime = true;
+    // Called after every display pass with the pixels the key window shows.
+    std::function<void(long frame, const CoreSurfaceBuffer& pixels)> onFrame;
+};
+
+// Creates the application object, sends the launch notification, runs the run loop until
+// the window closes (or Esc, Ctrl+Q, SIGINT, SIGTERM, maxFrames) and sends the termination
+// notification. Returns the exit status: 0, or 1 when the backend could not start.
+int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass);
+int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass,
+                      const UIApplicationRunOptions& options);
