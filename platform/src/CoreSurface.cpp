@@ -1,0 +1,64 @@
+// Pixel buffers of 16-bit 5-6-5 pixels, created from a validated description.
+#include "platform/CoreSurface.h"
+
+#include <cstring>
+#include <new>
+#include <stdexcept>
+
+namespace {
+
+bool describesUsableBuffer(const CoreSurfaceBufferDescription& d) {
+    if (d.pixelFormat != kCoreSurfacePixelFormat565L) return false;
+    if (d.width < 0 || d.height < 0 || d.pitch < 0 || d.allocSize < 0) return false;
+    // Widen before multiplying so that a huge description cannot overflow the check itself.
+    const int64_t minPitch = int64_t{d.width} * 2;
+    if (d.pitch < minPitch) return false;
+    const int64_t minSize = int64_t{d.pitch} * d.height;
+    return d.allocSize >= minSize;
+}
+
+} // namespace
+
+CoreSurfaceBufferRef CoreSurfaceBufferCreate(const CoreSurfaceBufferDescription& description) {
+    if (!describesUsableBuffer(description)) return nullptr;
+    auto* buffer = new (std::nothrow) CoreSurfaceBuffer;
+    if (buffer == nullptr) return nullptr;
+    buffer->desc_ = description;
+    if (description.allocSize > 0) {
+        // Zero-filled, as fresh memory from the graphics region would be.
+        buffer->pixels_ = new (std::nothrow) uint8_t[static_cast<size_t>(description.allocSize)]();
+        if (buffer->pixels_ == nullptr) {
+            delete buffer;
+            return nullptr;
+        }
+    }
+    return buffer;
+}
+
+void CoreSurfaceBufferRelease(CoreSurfaceBufferRef buffer) {
+    delete buffer;
+}
+
+CoreSurfaceBuffer::~CoreSurfaceBuffer() {
+    delete[] pixels_;
+}
+
+int CoreSurfaceBufferLock(CoreSurfaceBufferRef buffer, uint32_t /*mode*/) {
+    if (buffer == nullptr || buffer->locked_) return -1;
+    buffer->locked_ = true;
+    return 0;
+}
+
+int CoreSurfaceBufferUnlock(CoreSurfaceBufferRef buffer) {
+    if (buffer == nullptr || !buffer->locked_) return -1;
+    buffer->locked_ = false;
+    return 0;
+}
+
+uint16_t CoreSurfaceBuffer::pixel(int x, int y) const {
+    if (x < 0 || y < 0 || x >= desc_.width || y >= desc_.height)
+        throw std::out_of_range("CoreSurfaceBuffer::pixel outside the buffer");
+    uint16_t value;
+    std::memcpy(&value, pixels_ + size_t(y) * size_t(desc_.pitch) + size_t(x) * 2, sizeof value);
+    return value;
+}
