@@ -1,0 +1,210 @@
+// EGL set-up over Mesa's surfaceless platform and the per-frame bracket.
+#include "UIGLView.h"
+
+#include <EGL/egl.h>
+#include <EGL/eglext.h>
+#include <GLES/gl.h>
+#include <GLES/glext.h>
+
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <limits>
+#include <new>
+
+namespace {
+
+constexpr EGLint kConfigAttributes[] = {
+    EGL_BUFFER_SIZE, 16, EGL_DEPTH_SIZE, 16, EGL_SURFACE_TYPE, EGL_PBUFFER_BIT, EGL_NONE,
+};
+constexpr uint32_t kLockForWriting = 3;
+constexpr const char* kGraphicsMemoryRegion = "PurpleGFXMem";
+
+// Mesa's surfaceless platform renders off screen and needs no display server; a stack
+// without it gets the ordinary default display.
+EGLDisplay defaultDisplay() {
+    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+        eglGetProcAddress("eglGetPlatformDisplayEXT"));
+    if (getPlatformDisplay != nullptr) {
+        EGLDisplay display =
+            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
+        if (display != EGL_NO_DISPLAY) return display;
+    }
+    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+}
+
+// Truncation toward zero, saturated: a frame too large for 32 bits gives a size that the
+// pixel buffer then refuses, instead of an undefined conversion.
+int32_t truncatedSize(float value) {
+    if (!(value > 0)) return 0;
+    if (value >= 2147483648.0f) return std::numeric_limits<int32_t>::max();
+    return static_cast<int32_t>(value);
+}
+
+int32_t saturated(int64_t value) {
+    return value > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
+                                                       : static_cast<int32_t>(value);
+}
+
+// 8-bit channel to 5 or 6 bits, rounded to nearest: the inverse of GL's expansion, so a
+// 5-6-5 frame read back as bytes comes out as the pixels it held.
+uint16_t narrowed(uint8_t channel, unsigned maxValue) {
+    return static_cast<uint16_t>((channel * maxValue + 127u) / 255u);
+}
+
+} // namespace
+
+UIView* UIGLView::initWithFrame(CGRect frame) {
+    if (UIView::initWithFrame(frame) == nullptr) return nullptr;
+
+    EGLDisplay display = defaultDisplay();
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (!eglInitialize(display, &major, &minor)) return this;
+    std::printf("GL version %d.%d\n", major, minor);
+
+    EGLConfig config = nullptr;
+    EGLint count = 0;
+    if (!eglChooseConfig(display, kConfigAttributes, &config, 1, &count) || count != 1)
+        std::puts("failed to find usable config =(");
+
+    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
+    if (context == EGL_NO_CONTEXT) std::puts("failed to allocate context =(");
+
+    const int32_t width = truncatedSize(frame.size.width);
+    const int32_t height = truncatedSize(frame.size.height);
+    const int32_t pitch = saturated(int64_t{width} * 2);
+    const int32_t allocSize = saturated(int64_t{pitch} * height);
+    const CoreSurfaceBufferDescription description{
+        .global = true,
+        .memoryRegion = kGraphicsMemoryRegion,
+        .pitch = pitch,
+        .width = width,
+        .height = height,
+        .pixelFormat = kCoreSurfacePixelFormat565L,
+        .allocSize = allocSize,
+    };
+    CoreSurfaceBufferRef buffer = CoreSurfaceBufferCreate(description);
+    CoreSurfaceBufferLock(buffer, kLockForWriting);
+
+    mScreenLayer = LKLayer::layer();
+    mScreenLayer->retain();
+    mScreenLayer->setFrame(CGRectMake(0, 0, frame.size.width, frame.size.height));
+    mScreenLayer->setContents(buffer);
+    mScreenLayer->setOpaque(true);
+    _layer->addSublayer(mScreenLayer);
+
+    CoreSurfaceBufferUnlock(buffer);
+
+    // Mesa cannot render into our memory directly, so GL draws into a pbuffer of the same
+    // size and endScene copies each frame across.
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
+    if (surface == EGL_NO_SURFACE)
+        std::printf("failed to create surface =(, %04x\n", static_cast<unsigned>(eglGetError()));
+
+    mEGLDisplay = display;
+    mEGLContext = context;
+    mEGLSurface = surface;
+    mScreenSurface = buffer;
+
+    if (!eglMakeCurrent(display, surface, surface, context))
+        std::printf("make current error: %04x\n", static_cast<unsigned>(eglGetError()));
+    else
+        prepareReadback();
+    return this;
+}
+
+void UIGLView::beginScene() {
+    // A view whose set-up stopped before EGL was up has nothing to bracket.
+    if (mEGLDisplay == nullptr) return;
+    eglWaitNative(EGL_CORE_NATIVE_ENGINE);
+    CoreSurfaceBufferLock(static_cast<CoreSurfaceBufferRef>(mScreenSurface), kLockForWriting);
+    mFrameCurrent = eglMakeCurrent(mEGLDisplay, mEGLSurface, mEGLSurface, mEGLContext);
+    if (!mFrameCurrent)
+        std::printf("make current error: %04x\n", static_cast<unsigned>(eglGetError()));
+}
+
+void UIGLView::endScene() {
+    if (mEGLDisplay == nullptr) return;
+    eglWaitGL();
+    // Only a frame that had our context current has anything of ours to read.
+    if (mFrameCurrent) copyFrameToScreenSurface();
+    mFrameCurrent = false;
+    eglMakeCurrent(mEGLDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+    CoreSurfaceBufferUnlock(static_cast<CoreSurfaceBufferRef>(mScreenSurface));
+}
+
+// Picks how frames are read back and sizes the buffer for it, once, while the context is
+// current: 5-6-5 rows as they are when the GL offers that read format, bytes otherwise.
+void UIGLView::prepareReadback() {
+    auto* buffer = static_cast<CoreSurfaceBufferRef>(mScreenSurface);
+    if (mReadFormat != 0 || buffer == nullptr || mEGLSurface == nullptr) return;
+    GLint format = 0;
+    GLint type = 0;
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_FORMAT_OES, &format);
+    glGetIntegerv(GL_IMPLEMENTATION_COLOR_READ_TYPE_OES, &type);
+    size_t bytesPerPixel = 4;
+    if (format == GL_RGB && type == GL_UNSIGNED_SHORT_5_6_5) {
+        mReadFormat = GL_RGB;
+        mReadType = GL_UNSIGNED_SHORT_5_6_5;
+        bytesPerPixel = 2;
+    } else {
+        mReadFormat = GL_RGBA;
+        mReadType = GL_UNSIGNED_BYTE;
+    }
+    const size_t pixels = size_t(buffer->width()) * size_t(buffer->height());
+    try {
+        mReadback.assign(pixels * bytesPerPixel, 0);
+    } catch (const std::bad_alloc&) {
+        // Frames then stay unshown rather than taking the program down.
+        mReadback.clear();
+    }
+}
+
+void UIGLView::copyFrameToScreenSurface() {
+    prepareReadback(); // when the set-up's own make-current failed
+    auto* buffer = static_cast<CoreSurfaceBufferRef>(mScreenSurface);
+    if (buffer == nullptr || mEGLSurface == nullptr || mReadback.empty()) return;
+    const int width = buffer->width();
+    const int height = buffer->height();
+    glPixelStorei(GL_PACK_ALIGNMENT, 1);
+    glReadPixels(0, 0, width, height, mReadFormat, mReadType, mReadback.data());
+
+    // GL's rows run bottom to top; the pixel buffer's run top to bottom.
+    uint8_t* base = buffer->baseAddress();
+    const size_t pitch = size_t(buffer->pitch());
+    if (mReadType == GL_UNSIGNED_SHORT_5_6_5) {
+        const size_t rowBytes = size_t(width) * 2;
+        for (int y = 0; y < height; ++y)
+            std::memcpy(base + size_t(y) * pitch,
+                        mReadback.data() + size_t(height - 1 - y) * rowBytes, rowBytes);
+        return;
+    }
+    const size_t rowBytes = size_t(width) * 4;
+    for (int y = 0; y < height; ++y) {
+        const uint8_t* src = mReadback.data() + size_t(height - 1 - y) * rowBytes;
+        uint8_t* dst = base + size_t(y) * pitch;
+        for (int x = 0; x < width; ++x, src += 4, dst += 2) {
+            const uint16_t pixel = static_cast<uint16_t>(
+                narrowed(src[0], 31) << 11 | narrowed(src[1], 63) << 5 | narrowed(src[2], 31));
+            std::memcpy(dst, &pixel, sizeof pixel);
+        }
+    }
+}
+
+UIGLView::~UIGLView() {
+    if (mEGLDisplay != nullptr) {
+        if (mEGLContext != nullptr && eglGetCurrentContext() == mEGLContext)
+            eglMakeCurrent(mEGLDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
+        if (mEGLSurface != nullptr) eglDestroySurface(mEGLDisplay, mEGLSurface);
+        if (mEGLContext != nullptr) eglDestroyContext(mEGLDisplay, mEGLContext);
+    }
+    if (mScreenLayer != nullptr) {
+        // The backing layer may outlive this view's part of the object; it must not show
+        // freed memory.
+        mScreenLayer->setContents(nullptr);
+        mScreenLayer->release();
+    }
+    CoreSurfaceBufferRelease(static_cast<CoreSurfaceBufferRef>(mScreenSurface));
+}
