@@ -1,0 +1,165 @@
+// Procedural pictures for the demo's textures. Pixel centres are sampled at (x + 0.5) / width,
+// and every noise is periodic over the unit square, so each image tiles.
+#include "AssetImages.h"
+
+#include "Noise.h"
+
+#include <cmath>
+
+namespace assets {
+namespace {
+
+float centre(int i, int n) {
+    return (static_cast<float>(i) + 0.5f) / static_cast<float>(n);
+}
+
+void putRgb(uint8_t* p, Color c) {
+    p[0] = toByte(c.r);
+    p[1] = toByte(c.g);
+    p[2] = toByte(c.b);
+}
+
+// Bright lines where two caustic cells meet; 1 on a line, 0 inside a cell.
+float causticLines(float u, float v, int period, uint32_t seed) {
+    const Cellular c = cellular(u, v, period, seed);
+    const float line = 1.0f - smoothstep(0.0f, 0.14f, c.f2 - c.f1);
+    return line * line;
+}
+
+} // namespace
+
+Image makePoolWater() {
+    constexpr int kSize = 1024;
+    constexpr int kTiles = 16;
+    const Color tileLight{0.86f, 0.94f, 0.96f};
+    const Color tileAccent{0.22f, 0.47f, 0.78f};
+    const Color grout{0.58f, 0.64f, 0.66f};
+    const Color deepWater{0.16f, 0.52f, 0.68f};
+    const Color shallowWater{0.42f, 0.82f, 0.88f};
+    const Color light{0.40f, 0.47f, 0.44f};
+
+    Image img(kSize, kSize, 3);
+    for (int y = 0; y < kSize; ++y) {
+        const float v = centre(y, kSize);
+        for (int x = 0; x < kSize; ++x) {
+            const float u = centre(x, kSize);
+            // Refraction wobbles the tile lines a little.
+            const float wu = u + 0.004f * (fbm(u, v, 8, 3, 11u) - 0.5f);
+            const float wv = v + 0.004f * (fbm(u, v, 8, 3, 12u) - 0.5f);
+            const float tu = wu * kTiles, tv = wv * kTiles;
+            const float fu = tu - std::floor(tu), fv = tv - std::floor(tv);
+            const float edge = std::fmin(std::fmin(fu, 1.0f - fu), std::fmin(fv, 1.0f - fv));
+            const float groutMask = 1.0f - smoothstep(0.025f, 0.055f, edge);
+            const auto col = static_cast<int32_t>(std::floor(tu)) & (kTiles - 1);
+            const auto row = static_cast<int32_t>(std::floor(tv)) & (kTiles - 1);
+            Color tile = scale(tileLight, 0.94f + 0.08f * hashUnit(col, row, 21u));
+            // A border of dark tiles two tiles in from each edge frames the pool floor.
+            if (col == 2 || col == 13 || row == 2 || row == 13)
+                tile = scale(tileAccent, 0.92f + 0.1f * hashUnit(col, row, 22u));
+            const Color bottom = mix(tile, grout, groutMask);
+
+            const Color water = mix(deepWater, shallowWater, fbm(u, v, 3, 4, 31u));
+            Color c{bottom.r * water.r, bottom.g * water.g, bottom.b * water.b};
+            const float caustic =
+                0.6f * causticLines(wu, wv, 11, 41u) + 0.25f * causticLines(u, v, 7, 42u);
+            c.r += light.r * caustic;
+            c.g += light.g * caustic;
+            c.b += light.b * caustic;
+            putRgb(img.at(x, y), c);
+        }
+    }
+    return img;
+}
+
+Image makeReflection() {
+    constexpr int kSize = 256;
+    const Color zenith{0.26f, 0.50f, 0.88f};
+    const Color horizon{0.78f, 0.87f, 0.95f};
+    const Color cloud{0.97f, 0.97f, 0.98f};
+    const Color sun{1.0f, 0.94f, 0.78f};
+
+    Image img(kSize, kSize, 4);
+    for (int y = 0; y < kSize; ++y) {
+        const float v = centre(y, kSize);
+        for (int x = 0; x < kSize; ++x) {
+            const float u = centre(x, kSize);
+            // 0 at the centre (flat water looks straight up), 1 at the middle of each edge.
+            // |u - 0.5| is continuous across the wrap, so the image still tiles.
+            const float du = u - 0.5f, dv = v - 0.5f;
+            const float rim = 4.0f * (du * du + dv * dv);
+            Color c = mix(zenith, horizon, smoothstep(0.0f, 1.3f, rim));
+            const float cover = smoothstep(0.5f, 0.74f, fbm(u, v, 4, 5, 51u));
+            c = mix(c, cloud, 0.85f * cover);
+            const float su = u - 0.63f, sv = v - 0.38f;
+            const float s2 = su * su + sv * sv;
+            const float glint = (1.0f - smoothstep(0.0f, 0.0015f, s2)) +
+                                0.35f * (1.0f - smoothstep(0.0f, 0.02f, s2));
+            c.r += sun.r * glint;
+            c.g += sun.g * glint;
+            c.b += sun.b * glint;
+            // Reflection strength: more on steep slopes (Fresnel), on clouds and in the glint.
+            const float alpha = 0.28f + 0.55f * smoothstep(0.0f, 1.0f, rim) + 0.15f * cover + glint;
+            uint8_t* p = img.at(x, y);
+            putRgb(p, c);
+            p[3] = toByte(alpha);
+        }
+    }
+    return img;
+}
+
+Image makeSky() {
+    constexpr int kSize = 128;
+    const Color deepBlue{0.26f, 0.48f, 0.86f};
+    const Color paleBlue{0.46f, 0.66f, 0.93f};
+    const Color cloudLit{0.97f, 0.97f, 1.0f};
+    const Color cloudShade{0.70f, 0.74f, 0.82f};
+
+    Image img(kSize, kSize, 3);
+    for (int y = 0; y < kSize; ++y) {
+        const float v = centre(y, kSize);
+        for (int x = 0; x < kSize; ++x) {
+            const float u = centre(x, kSize);
+            const Color sky = mix(deepBlue, paleBlue, fbm(u, v, 2, 2, 61u));
+            const float density = fbm(u, v, 4, 5, 62u);
+            const float cover = smoothstep(0.38f, 0.66f, density);
+            // Thick parts of a cloud are lit on top and grey underneath.
+            const float thick =
+                smoothstep(0.55f, 0.85f, fbm(u, v, 4, 5, 62u) * 0.5f + fbm(u, v, 8, 3, 63u) * 0.5f);
+            const Color cloud = mix(cloudLit, cloudShade, thick);
+            putRgb(img.at(x, y), mix(sky, cloud, cover));
+        }
+    }
+    return img;
+}
+
+Image makeStone() {
+    constexpr int kSize = 128;
+    constexpr int kStones = 7;
+    const Color sandy{0.66f, 0.61f, 0.53f};
+    const Color grey{0.50f, 0.49f, 0.47f};
+    const Color bluish{0.47f, 0.50f, 0.53f};
+    const Color mortar{0.30f, 0.30f, 0.28f};
+
+    Image img(kSize, kSize, 3);
+    for (int y = 0; y < kSize; ++y) {
+        const float v = centre(y, kSize);
+        for (int x = 0; x < kSize; ++x) {
+            const float u = centre(x, kSize);
+            const float wu = u + 0.025f * (fbm(u, v, 4, 3, 71u) - 0.5f);
+            const float wv = v + 0.025f * (fbm(u, v, 4, 3, 72u) - 0.5f);
+            const Cellular c = cellular(wu, wv, kStones, 73u);
+            const float edge = c.f2 - c.f1;
+            const float mortarMask = 1.0f - smoothstep(0.06f, 0.15f, edge);
+            Color stone = mix(grey, sandy, hashUnit(c.cell, 0, 74u));
+            if (hashUnit(c.cell, 1, 74u) < 0.3f) stone = bluish;
+            // Rounded stones: brighter towards the middle of each.
+            const float shade = 0.72f + 0.38f * smoothstep(0.0f, 0.45f, edge);
+            const float grain = 0.82f + 0.3f * fbm(u, v, 32, 3, 75u);
+            const Color lit = scale(stone, shade * grain);
+            putRgb(img.at(x, y), mix(lit, scale(mortar, grain), mortarMask));
+        }
+    }
+    return img;
+}
+
+} // namespace assets

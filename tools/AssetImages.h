@@ -1,0 +1,21 @@
+// The four images the demo reads, drawn procedurally. Each is deterministic and tileable.
+#pragma once
+
+#include "Image.h"
+
+namespace assets {
+
+// 1024 x 1024 RGB: a tiled pool seen through turquoise water, with caustic light lines.
+// Drawn by the surface's opaque pass.
+Image makePoolWater();
+// 256 x 256 RGBA: sky reflected on water, laid out for normal-derived texture coordinates
+// (the centre is what flat water reflects, the rim what steep slopes reflect). Alpha is the
+// strength of the reflection: weak where the water is flat, strong on steep slopes and in the
+// sun's glint. Drawn by the surface's blended pass.
+Image makeReflection();
+// 128 x 128 RGB: blue sky with white clouds, used as a reflection map.
+Image makeSky();
+// 128 x 128 RGB: a floor of rounded stones in mortar.
+Image makeStone();
+
+} // namespace assets
