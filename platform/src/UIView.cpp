@@ -11,8 +11,7 @@ UIView* UIView::initWithFrame(CGRect frame) {
     if (frame.size.width < 0 || frame.size.height < 0) return nullptr;
     frame_ = frame;
     if (_layer == nullptr) {
-        _layer = LKLayer::layer();
-        _layer->retain();
+        _layer = new LKLayer; // owned by the view alone, no pool needed
     }
     _layer->setFrame(frame);
     return this;

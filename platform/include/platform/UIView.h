@@ -8,7 +8,8 @@
 
 class UIView : public NSObject {
 public:
-    // Returns this, or null when the view cannot be set up.
+    // Returns this, or null when the view cannot be set up (a frame with a negative or
+    // non-finite value); a refused view still belongs to its creator, who releases it.
     virtual UIView* initWithFrame(CGRect frame);
 
     virtual void drawRect(CGRect rect);
