@@ -1,0 +1,8 @@
+// Uploads the scene's two images into the fixed texture names and sets the frame's depth state.
+#pragma once
+
+#include <cstdint>
+
+// Texture name 2 receives image2 and name 1 receives image1, both width × height RGB.
+// Despite the name nothing is drawn: the images become the water's textures.
+void DrawCube(int32_t width, int32_t height, unsigned char* image1, unsigned char* image2);

@@ -1,0 +1,85 @@
+#include "TestGLView.h"
+
+#include "DrawCube.h"
+#include "dmFlotte.h"
+
+#include <GLES/gl.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifndef WATER_IMAGE_DIR
+#error "WATER_IMAGE_DIR must name the folder that holds sky.raw and stone3.raw"
+#endif
+
+dmFlotte* gFlotte = nullptr;
+
+namespace {
+
+constexpr const char* kSkyPath = WATER_IMAGE_DIR "/sky.raw";
+constexpr const char* kStonePath = WATER_IMAGE_DIR "/stone3.raw";
+
+bool readImage(std::FILE* file, char* image) {
+    return std::fread(image, 1, TestGLView::kImageBytes, file) == TestGLView::kImageBytes;
+}
+
+} // namespace
+
+// True when both images were read in full. Every file that opened is closed again.
+bool TestGLView::loadImages() {
+    std::FILE* sky = std::fopen(kSkyPath, "rb");
+    std::FILE* stone = std::fopen(kStonePath, "rb");
+    bool loaded = false;
+    if (sky == nullptr || stone == nullptr) {
+        std::printf("\nCouldn't open /tmp/kelvra");
+    } else {
+        mbmpImage = static_cast<char*>(std::malloc(kImageBytes));
+        mbmpImage2 = static_cast<char*>(std::malloc(kImageBytes));
+        if (mbmpImage == nullptr || mbmpImage2 == nullptr)
+            std::printf("\nFailed to alloc memory for bmpImage data");
+        else if (!readImage(sky, mbmpImage) || !readImage(stone, mbmpImage2))
+            std::printf("\nFile /tmp/kelvra.bmp doesn't look like a bmp data");
+        else
+            loaded = true;
+    }
+    if (sky != nullptr) std::fclose(sky);
+    if (stone != nullptr) std::fclose(stone);
+    return loaded;
+}
+
+UIView* TestGLView::initWithFrame(CGRect frame) {
+    mWidth = kImageSide;
+    mHeight = kImageSide;
+    if (loadImages() && gFlotte == nullptr) gFlotte = new dmFlotte(0);
+    return UIGLCameraView::initWithFrame(frame);
+}
+
+void TestGLView::drawRect(CGRect /*rect*/) {
+    // The demo looks straight down; only distance and offsets follow the fingers.
+    mCameraTheta = 90.0f;
+    mCameraPhi = 90.0f;
+    beginScene();
+    positionCamera();
+    glEnable(GL_DEPTH_TEST);
+    glClearColor(0.3f, 0.3f, 0.4f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
+    DrawCube(mWidth, mHeight, reinterpret_cast<unsigned char*>(mbmpImage),
+             reinterpret_cast<unsigned char*>(mbmpImage2));
+    if (gFlotte != nullptr) {
+        gFlotte->runWave(0.0f, 2.0f, 4.0f, 32);
+        gFlotte->runWave(400.0f, 5.0f, 3.0f, 32);
+        gFlotte->runWave(800.0f, 3.0f, 2.0f, 32);
+        gFlotte->runWave(1000.0f, 4.0f, 3.0f, 32);
+        gFlotte->update();
+        gFlotte->build();
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        gFlotte->display();
+        glFlush();
+    }
+    endScene();
+}
+
+TestGLView::~TestGLView() {
+    std::free(mbmpImage);
+    std::free(mbmpImage2);
+}

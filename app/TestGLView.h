@@ -1,0 +1,33 @@
+// The demo's scene view: loads the sky and stone images, creates the water surface once and
+// draws it every frame under the orbit camera.
+#pragma once
+
+#include "UIGLCameraView.h"
+
+#include <cstdint>
+
+class dmFlotte;
+
+// The one water surface, created by the first view that loads both images; never deleted.
+extern dmFlotte* gFlotte;
+
+class TestGLView : public UIGLCameraView {
+  public:
+    static constexpr int32_t kImageSide = 128;
+    static constexpr size_t kImageBytes = 49152; // 128 × 128 RGB
+
+    // Loads the images and creates the surface, then always goes on to the camera view.
+    UIView* initWithFrame(CGRect frame) override;
+    void drawRect(CGRect rect) override;
+
+    char* mbmpImage = nullptr;  // sky, becomes texture name 1
+    char* mbmpImage2 = nullptr; // stone, becomes texture name 2
+    int32_t mWidth = 0;
+    int32_t mHeight = 0;
+
+  protected:
+    ~TestGLView() override;
+
+  private:
+    bool loadImages();
+};

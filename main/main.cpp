@@ -1,0 +1,39 @@
+// water-demo: an animated water surface in a window.
+#include "GLViewTestApp.h"
+#include "platform/NSObject.h"
+#include "platform/UIApplication.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace {
+
+constexpr const char* kUsage =
+    "Usage: water-demo [--help] [--version]\n"
+    "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
+    "Run it in the folder that holds map1.dat and map2.dat.\n"
+    "Drag with the left mouse button (one finger) to orbit, the right button (two fingers)\n"
+    "to zoom and the middle button (three fingers) to pan; Shift+left zooms and Ctrl+left\n"
+    "pans on a touchpad. Double-click resets the camera. Esc or Ctrl+Q quits.\n"
+    "Without a display, water-capture renders the same frames to PNG files.\n";
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc > 1) {
+        if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+            std::fputs(kUsage, stdout);
+            return 0;
+        }
+        if (std::strcmp(argv[1], "--version") == 0) {
+            std::printf("water-demo %s\n", WATER_VERSION);
+            return 0;
+        }
+        std::fprintf(stderr, "water-demo: unknown option '%s'\n%s", argv[1], kUsage);
+        return 2;
+    }
+    NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
+    const int status = UIApplicationMain(argc, argv, UIApplicationClassOf<GLViewTestApp>());
+    pool->release();
+    return status;
+}

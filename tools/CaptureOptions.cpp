@@ -1,0 +1,181 @@
+#include "CaptureOptions.h"
+
+#include <charconv>
+#include <cstring>
+#include <string_view>
+
+const char* const kCaptureUsage =
+    "Usage: water-capture [options]\n"
+    "Runs the water demo without a window and writes frames as PNG files.\n"
+    "Run it in the folder that holds map1.dat and map2.dat.\n"
+    "\n"
+    "  -n, --frames N      frames to render (default 300)\n"
+    "  -k, --keep LIST     frames to write, counted from 0: a comma-separated list of\n"
+    "                      N, A-B or A-B/STEP (default: the last frame)\n"
+    "  -o, --output PATH   file name pattern with one %d or %0Nd for the frame number\n"
+    "                      (default frame-%04d.png)\n"
+    "  -s, --size WxH      screen size in pixels (default 320x480)\n"
+    "      --realtime      tick at the demo's 0.033 s rate instead of as fast as possible\n"
+    "  -h, --help          show this help\n";
+
+namespace {
+
+bool parseNumber(std::string_view text, long& value) {
+    const char* end = text.data() + text.size();
+    auto [ptr, ec] = std::from_chars(text.data(), end, value);
+    return ec == std::errc() && ptr == end;
+}
+
+bool parseRange(std::string_view text, CaptureOptions::Range& range) {
+    range.step = 1;
+    if (const size_t slash = text.find('/'); slash != std::string_view::npos) {
+        if (!parseNumber(text.substr(slash + 1), range.step) || range.step < 1) return false;
+        text = text.substr(0, slash);
+    }
+    if (const size_t dash = text.find('-'); dash != std::string_view::npos && dash > 0) {
+        return parseNumber(text.substr(0, dash), range.first) &&
+               parseNumber(text.substr(dash + 1), range.last) && range.first >= 0 &&
+               range.first <= range.last;
+    }
+    if (!parseNumber(text, range.first) || range.first < 0) return false;
+    range.last = range.first;
+    return true;
+}
+
+bool parseKeep(std::string_view text, std::vector<CaptureOptions::Range>& keep) {
+    keep.clear();
+    while (!text.empty()) {
+        const size_t comma = text.find(',');
+        CaptureOptions::Range range{};
+        if (!parseRange(text.substr(0, comma), range)) return false;
+        keep.push_back(range);
+        if (comma == std::string_view::npos) break;
+        text = text.substr(comma + 1);
+    }
+    return !keep.empty();
+}
+
+// Finds the one %d or %0Nd of the pattern; any other % but %% is refused, so that a
+// pattern can never make the formatting read arguments that are not there.
+bool findNumberField(std::string_view pattern, size_t& at, size_t& length, int& width) {
+    bool found = false;
+    for (size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] != '%') continue;
+        if (i + 1 < pattern.size() && pattern[i + 1] == '%') {
+            ++i;
+            continue;
+        }
+        size_t j = i + 1;
+        int w = 0;
+        if (j < pattern.size() && pattern[j] == '0') {
+            ++j;
+            while (j < pattern.size() && pattern[j] >= '0' && pattern[j] <= '9' && w < 100)
+                w = w * 10 + (pattern[j++] - '0');
+        }
+        if (j >= pattern.size() || pattern[j] != 'd' || found) return false;
+        found = true;
+        at = i;
+        length = j + 1 - i;
+        width = w;
+        i = j;
+    }
+    return found;
+}
+
+bool parseSize(std::string_view text, int& width, int& height) {
+    const size_t x = text.find('x');
+    long w = 0;
+    long h = 0;
+    if (x == std::string_view::npos || !parseNumber(text.substr(0, x), w) ||
+        !parseNumber(text.substr(x + 1), h))
+        return false;
+    if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
+    width = static_cast<int>(w);
+    height = static_cast<int>(h);
+    return true;
+}
+
+} // namespace
+
+bool CaptureOptions::keeps(long frame) const {
+    if (keep.empty()) return frame == frames - 1;
+    for (const Range& r : keep)
+        if (frame >= r.first && frame <= r.last && (frame - r.first) % r.step == 0) return true;
+    return false;
+}
+
+std::string CaptureOptions::pathFor(long frame) const {
+    size_t at = 0;
+    size_t length = 0;
+    int width = 0;
+    findNumberField(output, at, length, width);
+    std::string number = std::to_string(frame);
+    if (number.size() < static_cast<size_t>(width)) number.insert(0, width - number.size(), '0');
+    std::string path;
+    for (size_t i = 0; i < output.size(); ++i) {
+        if (i == at) {
+            path += number;
+            i += length - 1;
+        } else if (output[i] == '%' && i + 1 < output.size() && output[i + 1] == '%') {
+            path += '%';
+            ++i;
+        } else {
+            path += output[i];
+        }
+    }
+    return path;
+}
+
+bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
+                         std::string& error) {
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        auto value = [&](std::string_view& out) {
+            if (i + 1 >= argc) {
+                error = std::string(arg) + " needs a value";
+                return false;
+            }
+            out = argv[++i];
+            return true;
+        };
+        std::string_view v;
+        if (arg == "-h" || arg == "--help") {
+            options.help = true;
+        } else if (arg == "--realtime") {
+            options.realTime = true;
+        } else if (arg == "-n" || arg == "--frames") {
+            if (!value(v)) return false;
+            if (!parseNumber(v, options.frames) || options.frames < 1) {
+                error = "--frames takes a whole number of at least 1, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "-k" || arg == "--keep") {
+            if (!value(v)) return false;
+            if (!parseKeep(v, options.keep)) {
+                error = "--keep takes frames like 0,10-20,30-90/30, not '" + std::string(v) + "'";
+                return false;
+            }
+        } else if (arg == "-o" || arg == "--output") {
+            if (!value(v)) return false;
+            size_t at = 0, length = 0;
+            int width = 0;
+            if (v.empty() || !findNumberField(v, at, length, width)) {
+                error = "--output needs exactly one %d or %0Nd for the frame number, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            options.output = v;
+        } else if (arg == "-s" || arg == "--size") {
+            if (!value(v)) return false;
+            if (!parseSize(v, options.width, options.height)) {
+                error = "--size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+        } else {
+            error = "unknown option '" + std::string(arg) + "'";
+            return false;
+        }
+    }
+    return true;
+}

@@ -1,0 +1,29 @@
+// Command line of water-capture.
+#pragma once
+
+#include <string>
+#include <vector>
+
+struct CaptureOptions {
+    long frames = 300;
+    // Frame ranges to write, each first..last with a step; empty keeps the last frame only.
+    struct Range {
+        long first, last, step;
+    };
+    std::vector<Range> keep;
+    std::string output = "frame-%04d.png"; // one %d, optionally zero-padded: %04d
+    int width = 320;
+    int height = 480;
+    bool realTime = false;
+    bool help = false;
+
+    bool keeps(long frame) const;
+    // The output path for a frame: the pattern with its %d replaced.
+    std::string pathFor(long frame) const;
+};
+
+// Parses argv; on an error returns false and says why in error.
+bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
+                         std::string& error);
+
+extern const char* const kCaptureUsage;

@@ -1,0 +1,61 @@
+#include "PngWriter.h"
+
+#include <png.h>
+
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace {
+
+// Expands 5 or 6 bits to 8 by repeating the high bits, so that full intensity stays 255.
+uint8_t expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
+uint8_t expand6(unsigned v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+
+struct FileCloser {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+} // namespace
+
+std::string writePng565(const CoreSurfaceBuffer& pixels, const std::string& path) {
+    const int width = pixels.width();
+    const int height = pixels.height();
+    if (width <= 0 || height <= 0) return "the picture is empty";
+
+    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
+    if (!file) return "cannot write " + path + ": " + std::strerror(errno);
+
+    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
+    png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
+    if (info == nullptr) {
+        png_destroy_write_struct(&png, nullptr);
+        return "out of memory";
+    }
+    std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
+    // libpng reports errors by longjmp; nothing with a destructor lives between here and there
+    // except the row and the file, which are already constructed and stay valid.
+    if (setjmp(png_jmpbuf(png))) {
+        png_destroy_write_struct(&png, &info);
+        return "cannot write " + path;
+    }
+    png_init_io(png, file.get());
+    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
+                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
+    png_write_info(png, info);
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            const unsigned p = pixels.pixel(x, y);
+            row[3 * x + 0] = expand5(p >> 11);
+            row[3 * x + 1] = expand6((p >> 5) & 0x3f);
+            row[3 * x + 2] = expand5(p & 0x1f);
+        }
+        png_write_row(png, row.data());
+    }
+    png_write_end(png, nullptr);
+    png_destroy_write_struct(&png, &info);
+    if (std::fflush(file.get()) != 0) return "cannot write " + path + ": " + std::strerror(errno);
+    return {};
+}
