@@ -77,3 +77,8 @@ public:
 
 // Processor time in milliseconds at 10 ms resolution, as the period timer and the constructor take it.
 float dmFlotteTimeStamp();
+
+// The time stamp for a processor-time reading in hundredths of a second: the tick count times 1000
+// wraps modulo 2^32 before it is divided by 100, so the stamp falls back toward 0 after 4,294,968
+// ticks (about 11.9 hours of processor time).
+float dmFlotteStampFromTicks(uint32_t ticks);
