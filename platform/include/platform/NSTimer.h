@@ -3,35 +3,55 @@
 
 #include "platform/NSObject.h"
 
+#include <cstdint>
 #include <functional>
 
+namespace platform {
+class RunLoop;
+}
+
 class NSTimer : public NSObject {
-public:
-    // Sends selector to target every interval seconds (once when repeats is false).
-    // The run loop keeps the timer; the returned pointer is not an owned reference.
+  public:
+    // Sends selector to target every interval seconds (once when repeats is false). An
+    // interval that is not positive is taken as 0.1 ms. The run loop keeps the timer; the
+    // returned pointer is not an owned reference. The target is not retained: it must outlive
+    // the timer, or invalidate it first (the runner invalidates every timer when it ends).
     template <class Target>
     static NSTimer* scheduledTimerWithTimeInterval(double interval, Target* target,
                                                    void (Target::*selector)(), void* userInfo,
                                                    bool repeats) {
-        return schedule(interval, [target, selector] { (target->*selector)(); }, userInfo,
-                        repeats);
+        return schedule(
+            interval, [target, selector] { (target->*selector)(); }, userInfo, repeats);
     }
 
     double timeInterval() const { return interval_; }
     void* userInfo() const { return userInfo_; }
     bool repeats() const { return repeats_; }
+    // When the timer is due next, in seconds on the run loop's clock. Inside the timer's own
+    // action: when the tick being delivered was due.
+    double fireDate() const { return nextFire_; }
     void invalidate();
     bool isValid() const { return valid_; }
-    void fire() { action_(); }
+    // Sends the action now, without moving the schedule; a one-shot timer is then invalidated.
+    void fire();
 
-private:
-    friend class NSRunLoop;
+  protected:
+    ~NSTimer() override = default;
+
+  private:
+    friend class platform::RunLoop;
+    NSTimer() = default;
     static NSTimer* schedule(double interval, std::function<void()> action, void* userInfo,
                              bool repeats);
+
     double interval_ = 0;
     std::function<void()> action_;
     void* userInfo_ = nullptr;
     bool repeats_ = false;
     bool valid_ = true;
-    double nextFire_ = 0; // seconds on the run loop's monotonic clock
+    // Ticks lie on a grid anchored where the timer was scheduled: tick n is due at
+    // start_ + n × interval_, so lateness never accumulates.
+    double start_ = 0;
+    uint64_t tick_ = 1;
+    double nextFire_ = 0;
 };

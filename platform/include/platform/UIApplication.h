@@ -7,19 +7,20 @@
 #include <functional>
 
 class UIApplication : public NSObject {
-public:
+  public:
     virtual void applicationDidFinishLaunching(NSObject* notification);
     virtual void applicationWillTerminate();
+    // The desktop screen has no status bar: accepted and without effect.
     void setStatusBarMode(int mode, int orientation, float duration, int fenceID);
 
+    // The application object UIApplicationMain created; null outside it.
     static UIApplication* sharedApplication();
 };
 
 // What the runner creates: one application object of the program's class.
 using UIApplicationClass = UIApplication* (*)();
 
-template <class App>
-UIApplicationClass UIApplicationClassOf() {
+template <class App> UIApplicationClass UIApplicationClassOf() {
     return [] { return static_cast<UIApplication*>(new App); };
 }
 
@@ -30,19 +31,23 @@ struct UIApplicationRunOptions {
         Headless,
     };
     Backend backend = Backend::Automatic;
+    // The screen in points, 1 to 16384 each.
     int screenWidth = 320;
     int screenHeight = 480;
-    // Headless: stop after this many display passes (0: run until a signal).
+    // Stop after this many display passes (0: run until the window closes or a signal).
     long maxFrames = 0;
-    // Headless: ticks at the timers' own rate (true) or as fast as frames render (false).
+    // Headless: ticks at the timers' own rate (true) or as fast as frames render (false);
+    // then a virtual clock jumps to each due time, and a run without timers ends at once.
     bool realTime = true;
-    // Called after every display pass with the pixels the key window shows.
+    // Called after every display pass that drew, with its number (from 0) and the pixels the
+    // key window shows.
     std::function<void(long frame, const CoreSurfaceBuffer& pixels)> onFrame;
 };
 
 // Creates the application object, sends the launch notification, runs the run loop until
 // the window closes (or Esc, Ctrl+Q, SIGINT, SIGTERM, maxFrames) and sends the termination
-// notification. Returns the exit status: 0, or 1 when the backend could not start.
+// notification. Returns the exit status: 0, or 1 when the backend could not start (one line
+// on standard error says why; the application object is then never created).
 int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass);
 int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass,
                       const UIApplicationRunOptions& options);

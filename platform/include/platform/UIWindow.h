@@ -4,23 +4,25 @@
 #include "platform/UIView.h"
 
 class UIWindow : public UIView {
-public:
+  public:
+    // Returns this, or null when the rectangle cannot be a view's frame.
     UIWindow* initWithContentRect(CGRect rect);
     void orderFront(NSObject* sender);
-    void makeKey(NSObject* sender);
+    void makeKey(NSObject* sender); // the key window shows on screen and receives touches
     void _setHidden(bool hidden);
     void setContentView(UIView* view); // retains the new view, releases the old one
     UIView* contentView() const { return contentView_; }
     bool isVisible() const { return front_ && !hidden_; }
     bool isKey() const { return key_; }
 
-    // The windows on screen, front first; the run loop shows and feeds these.
+    // The window the run loop draws, shows and feeds touches to; null when there is none.
+    // Not an owned reference: a window that is destroyed stops being the key window.
     static UIWindow* keyWindow();
 
-protected:
+  protected:
     ~UIWindow() override;
 
-private:
+  private:
     UIView* contentView_ = nullptr;
     bool front_ = false;
     bool key_ = false;

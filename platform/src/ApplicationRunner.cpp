@@ -1,0 +1,50 @@
+// The order the application relies on: launch once, frames, termination once, then release.
+#include "ApplicationRunner.h"
+
+#include "RunLoop.h"
+#include "Screen.h"
+
+#include "platform/NSObject.h"
+#include "platform/UIHardware.h"
+
+namespace platform {
+
+namespace {
+
+UIApplication* shared = nullptr;
+
+} // namespace
+
+UIApplication* currentApplication() {
+    return shared;
+}
+
+int runApplication(UIApplicationClass appClass, const UIApplicationRunOptions& options,
+                   Backend& backend) {
+    setScreenSize(options.screenWidth, options.screenHeight);
+    UIHardware::_setStatusBarHeight(0);
+    // Timers scheduled at launch already count on the backend's clock.
+    RunLoop::main().setBackend(&backend);
+    UIApplication* app = appClass();
+    shared = app;
+    {
+        NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
+        app->applicationDidFinishLaunching(nullptr);
+        pool->release();
+    }
+    RunLoop::main().run(backend, options);
+    {
+        NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
+        app->applicationWillTerminate();
+        pool->release();
+    }
+    // The timers point at the application (and its views); none may outlive it.
+    RunLoop::main().removeAllTimers();
+    RunLoop::main().setBackend(nullptr);
+    shared = nullptr;
+    app->release();
+    setScreenSize(kDefaultScreenWidth, kDefaultScreenHeight);
+    return 0;
+}
+
+} // namespace platform

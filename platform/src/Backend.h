@@ -1,0 +1,37 @@
+// What the run loop needs from the machine it runs on: a clock, a way to sleep until a time
+// or the next input, and a place to show the pixels of each frame.
+#pragma once
+
+#include "TouchEvent.h"
+
+#include "platform/CoreSurface.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+class Backend {
+  public:
+    virtual ~Backend() = default;
+
+    // Seconds on a monotonic clock.
+    virtual double now() = 0;
+    // Handles the input that is pending, then sleeps until `deadline` (on now()'s clock;
+    // infinity: none) or until input arrives. Touches go to `touches`. Returns false when
+    // the application is to end.
+    virtual bool wait(double deadline, std::vector<TouchEvent>& touches) = 0;
+    // Shows the pixels of the frame just drawn; null when the key window shows no buffer.
+    virtual void present(const CoreSurfaceBuffer* pixels) = 0;
+};
+
+// realTime: sleeps until each due time; otherwise a virtual clock jumps there.
+std::unique_ptr<Backend> makeHeadlessBackend(bool realTime);
+
+// A desktop window for a screen of the given size; null with `error` set when no display can
+// be opened, or when the program was built without the window backend.
+std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int screenWidth,
+                                           int screenHeight, std::string& error);
+
+} // namespace platform

@@ -1,0 +1,294 @@
+// A desktop window through SDL2: the screen's pixels scaled to the window with their aspect
+// kept, mouse buttons and touch-screen fingers as touches, and the ways a desktop user ends
+// a program (closing the window, Esc, Ctrl+Q).
+#include "Backend.h"
+
+#include "MonotonicClock.h"
+#include "MouseGestures.h"
+#include "PixelConversion.h"
+#include "QuitSignal.h"
+#include "TouchGestures.h"
+#include "WindowGeometry.h"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace platform {
+
+namespace {
+
+// Drivers that open no window anyone could see.
+bool showsNothing(const char* driver) {
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+}
+
+// Without an explicit choice SDL falls back to its offscreen driver when there is no
+// display; that is no display for us. An explicit SDL_VIDEODRIVER (tests use "dummy") wins.
+void preferVisibleDrivers() {
+    const char* chosen = std::getenv("SDL_VIDEODRIVER");
+    if (chosen != nullptr && chosen[0] != '\0') return;
+    std::string list;
+    for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
+        const char* driver = SDL_GetVideoDriver(i);
+        if (driver == nullptr || showsNothing(driver)) continue;
+        if (!list.empty()) list += ',';
+        list += driver;
+    }
+    SDL_SetHint(SDL_HINT_VIDEODRIVER, list.empty() ? "none" : list.c_str());
+}
+
+MouseModifiers currentModifiers() {
+    const SDL_Keymod mod = SDL_GetModState();
+    MouseModifiers m;
+    m.shift = (mod & KMOD_SHIFT) != 0;
+    m.ctrl = (mod & KMOD_CTRL) != 0;
+    m.alt = (mod & KMOD_ALT) != 0;
+    return m;
+}
+
+bool buttonOf(Uint8 sdlButton, MouseButton& button) {
+    switch (sdlButton) {
+    case SDL_BUTTON_LEFT:
+        button = MouseButton::Left;
+        return true;
+    case SDL_BUTTON_MIDDLE:
+        button = MouseButton::Middle;
+        return true;
+    case SDL_BUTTON_RIGHT:
+        button = MouseButton::Right;
+        return true;
+    default:
+        return false;
+    }
+}
+
+class SdlBackend final : public Backend {
+  public:
+    SdlBackend(int screenWidth, int screenHeight)
+        : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+
+    ~SdlBackend() override {
+        if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+        if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
+        if (window_ != nullptr) SDL_DestroyWindow(window_);
+        SDL_Quit();
+    }
+
+    bool open(const std::string& title, std::string& error) {
+        preferVisibleDrivers();
+        // Our own SIGINT/SIGTERM handlers are in place; SDL's would only duplicate them.
+        SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");
+        // The software renderer draws into the window's own framebuffer; letting SDL put a
+        // GL texture behind that framebuffer costs several times the CPU time per frame.
+        SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+        if (SDL_Init(SDL_INIT_VIDEO) != 0) {
+            error = std::string("SDL: ") + SDL_GetError();
+            return false;
+        }
+        SDL_Rect usable{};
+        if (SDL_GetDisplayUsableBounds(0, &usable) != 0) usable = SDL_Rect{};
+        const float scale = initialWindowScale(usable.w, usable.h, screenWidth_, screenHeight_);
+        const int width = std::max(1, int(std::lround(float(screenWidth_) * scale)));
+        const int height = std::max(1, int(std::lround(float(screenHeight_) * scale)));
+        window_ = SDL_CreateWindow(title.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                                   width, height, SDL_WINDOW_RESIZABLE | SDL_WINDOW_SHOWN);
+        if (window_ == nullptr) {
+            error = std::string("SDL: ") + SDL_GetError();
+            return false;
+        }
+        // Software rendering: the application's own GL context stays the only one in the
+        // process, and the copy costs well under a millisecond per frame.
+        renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+        if (renderer_ == nullptr) {
+            error = std::string("SDL: ") + SDL_GetError();
+            return false;
+        }
+        redraw();
+        return true;
+    }
+
+    double now() override { return monotonicNow(); }
+
+    bool wait(double deadline, std::vector<TouchEvent>& touches) override {
+        SDL_Event event;
+        while (SDL_PollEvent(&event))
+            if (!handle(event, touches)) return false;
+        for (;;) {
+            if (quitSignalRaised()) return false;
+            if (!touches.empty()) return true;
+            const double left = deadline - now();
+            if (left <= 0) return true;
+            // Rounded up: waking a little early would only spin until the due time. The
+            // wait is cut to 100 ms so that a signal is noticed soon even with no timer.
+            const int ms = left >= 0.1 ? 100 : std::max(1, int(std::ceil(left * 1000)));
+            if (SDL_WaitEventTimeout(&event, ms)) {
+                if (!handle(event, touches)) return false;
+                while (SDL_PollEvent(&event))
+                    if (!handle(event, touches)) return false;
+            }
+        }
+    }
+
+    void present(const CoreSurfaceBuffer* pixels) override {
+        if (pixels == nullptr || pixels->baseAddress() == nullptr || pixels->width() <= 0 ||
+            pixels->height() <= 0) {
+            hasFrame_ = false;
+        } else if (upload(*pixels)) {
+            hasFrame_ = true;
+        }
+        redraw();
+    }
+
+  private:
+    bool upload(const CoreSurfaceBuffer& pixels) {
+        if (texture_ == nullptr || textureWidth_ != pixels.width() ||
+            textureHeight_ != pixels.height()) {
+            if (texture_ != nullptr) SDL_DestroyTexture(texture_);
+            // The software renderer scales a texture in the window's own 8-8-8 format
+            // directly; from 5-6-5 it would take SDL's general per-pixel path, about ten
+            // times slower. Widening the pixels here first costs a tenth of a millisecond.
+            texture_ =
+                SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGB888, SDL_TEXTUREACCESS_STREAMING,
+                                  pixels.width(), pixels.height());
+            if (texture_ == nullptr) return false;
+            textureWidth_ = pixels.width();
+            textureHeight_ = pixels.height();
+        }
+        void* destination = nullptr;
+        int pitch = 0;
+        if (SDL_LockTexture(texture_, nullptr, &destination, &pitch) != 0) return false;
+        convert565ToXrgb8888(pixels.baseAddress(), pixels.pitch(), pixels.width(), pixels.height(),
+                             static_cast<uint8_t*>(destination), pitch);
+        SDL_UnlockTexture(texture_);
+        return true;
+    }
+
+    void redraw() {
+        SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+        SDL_RenderClear(renderer_);
+        int outWidth = 0, outHeight = 0;
+        if (hasFrame_ && SDL_GetRendererOutputSize(renderer_, &outWidth, &outHeight) == 0) {
+            const CGRect r = letterbox(float(outWidth), float(outHeight), float(screenWidth_),
+                                       float(screenHeight_));
+            const SDL_Rect target{int(std::lround(r.origin.x)), int(std::lround(r.origin.y)),
+                                  int(std::lround(r.size.width)), int(std::lround(r.size.height))};
+            // Whole multiples keep every pixel sharp; other sizes blend to avoid uneven rows.
+            SDL_SetTextureScaleMode(
+                texture_, isWholeMultiple(target.w, target.h, textureWidth_, textureHeight_)
+                              ? SDL_ScaleModeNearest
+                              : SDL_ScaleModeLinear);
+            SDL_RenderCopy(renderer_, texture_, nullptr, &target);
+        }
+        SDL_RenderPresent(renderer_);
+    }
+
+    CGPoint toScreen(float x, float y) const {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        const CGRect picture =
+            letterbox(float(width), float(height), float(screenWidth_), float(screenHeight_));
+        return windowToScreen(CGPoint{x, y}, picture, float(screenWidth_), float(screenHeight_));
+    }
+
+    CGPoint toScreenClamped(float x, float y) const {
+        return clampToScreen(toScreen(x, y), float(screenWidth_), float(screenHeight_));
+    }
+
+    // The finger's place: SDL gives it as a fraction of the window.
+    CGPoint fingerPoint(const SDL_TouchFingerEvent& f) const {
+        int width = 0, height = 0;
+        SDL_GetWindowSize(window_, &width, &height);
+        return toScreenClamped(f.x * float(width), f.y * float(height));
+    }
+
+    // False when the application is to end.
+    bool handle(const SDL_Event& event, std::vector<TouchEvent>& touches) {
+        switch (event.type) {
+        case SDL_QUIT:
+            return false;
+        case SDL_WINDOWEVENT:
+            switch (event.window.event) {
+            case SDL_WINDOWEVENT_CLOSE:
+                return false;
+            case SDL_WINDOWEVENT_FOCUS_LOST:
+                mouse_.cancel(touches);
+                break;
+            case SDL_WINDOWEVENT_EXPOSED:
+            case SDL_WINDOWEVENT_SIZE_CHANGED:
+            case SDL_WINDOWEVENT_RESTORED:
+                redraw();
+                break;
+            default:
+                break;
+            }
+            return true;
+        case SDL_KEYDOWN:
+            if (event.key.keysym.sym == SDLK_ESCAPE) return false;
+            if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0)
+                return false;
+            return true;
+        case SDL_MOUSEBUTTONDOWN: {
+            // Touches arrive as finger events; SDL's mouse copies of them would double them.
+            if (event.button.which == SDL_TOUCH_MOUSEID) return true;
+            MouseButton button;
+            if (!buttonOf(event.button.button, button)) return true;
+            const CGPoint point = toScreen(float(event.button.x), float(event.button.y));
+            // A press on the border around the picture touches no screen.
+            if (!screenContains(point, float(screenWidth_), float(screenHeight_))) return true;
+            mouse_.press(button, currentModifiers(), event.button.clicks, point, touches);
+            return true;
+        }
+        case SDL_MOUSEBUTTONUP: {
+            if (event.button.which == SDL_TOUCH_MOUSEID) return true;
+            MouseButton button;
+            if (!buttonOf(event.button.button, button)) return true;
+            mouse_.release(button, toScreenClamped(float(event.button.x), float(event.button.y)),
+                           touches);
+            return true;
+        }
+        case SDL_MOUSEMOTION:
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+            mouse_.move(toScreenClamped(float(event.motion.x), float(event.motion.y)), touches);
+            return true;
+        case SDL_FINGERDOWN:
+            fingers_.down(event.tfinger.touchId, event.tfinger.fingerId, fingerPoint(event.tfinger),
+                          now(), touches);
+            return true;
+        case SDL_FINGERMOTION:
+            fingers_.motion(event.tfinger.touchId, event.tfinger.fingerId,
+                            fingerPoint(event.tfinger), touches);
+            return true;
+        case SDL_FINGERUP:
+            fingers_.up(event.tfinger.touchId, event.tfinger.fingerId, touches);
+            return true;
+        default:
+            return true;
+        }
+    }
+
+    const int screenWidth_;
+    const int screenHeight_;
+    SDL_Window* window_ = nullptr;
+    SDL_Renderer* renderer_ = nullptr;
+    SDL_Texture* texture_ = nullptr;
+    int textureWidth_ = 0;
+    int textureHeight_ = 0;
+    bool hasFrame_ = false;
+    MouseGestures mouse_;
+    TouchGestures fingers_;
+};
+
+} // namespace
+
+std::unique_ptr<Backend> makeWindowBackend(const std::string& title, int screenWidth,
+                                           int screenHeight, std::string& error) {
+    auto backend = std::make_unique<SdlBackend>(screenWidth, screenHeight);
+    if (!backend->open(title, error)) return nullptr;
+    return backend;
+}
+
+} // namespace platform

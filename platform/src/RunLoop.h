@@ -1,0 +1,56 @@
+// The main thread's run loop: timers, the display pass of the key window, and touches.
+#pragma once
+
+#include "Backend.h"
+
+#include "platform/UIApplication.h"
+
+#include <cstddef>
+#include <vector>
+
+class NSTimer;
+
+namespace platform {
+
+class RunLoop {
+  public:
+    static RunLoop& main();
+
+    // The backend whose clock timers run on; null: the monotonic clock.
+    void setBackend(Backend* backend);
+    // Seconds on the clock of the backend that runs the loop (a monotonic clock otherwise).
+    double now() const;
+
+    // Takes over the caller's reference to the timer.
+    void addTimer(NSTimer* timer);
+    // Fires every valid timer that is due at `now`, earliest first, each at most once: a
+    // repeating timer then moves to the first tick of its grid that lies after `now`, so
+    // ticks missed while the loop was busy are skipped rather than delivered in a burst.
+    void fireDueTimers(double now);
+    // When the earliest valid timer is due; infinity when there is none.
+    double nextFireTime() const;
+    // Invalidates and releases every timer.
+    void removeAllTimers();
+    std::size_t timerCount() const;
+
+    // Runs on `backend` (its clock included) until the backend reports the end, a quit signal
+    // arrives or options.maxFrames display passes have drawn. Returns the number of display passes
+    // that drew.
+    long run(Backend& backend, const UIApplicationRunOptions& options);
+
+  private:
+    // Releases the timers that were invalidated since the last sweep.
+    void sweep();
+
+    std::vector<NSTimer*> timers_;
+    Backend* backend_ = nullptr;
+};
+
+// The display pass: draws the key window's content view if it was marked as needing display
+// and the window is visible. True when it drew.
+bool displayKeyWindow();
+
+// Sends each touch to the key window's content view.
+void deliverTouches(const std::vector<TouchEvent>& touches);
+
+} // namespace platform

@@ -1,0 +1,75 @@
+// The application object's defaults and the runner's entry: options, backend, signals.
+#include "platform/UIApplication.h"
+
+#include "ApplicationRunner.h"
+#include "Backend.h"
+#include "QuitSignal.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string>
+
+void UIApplication::applicationDidFinishLaunching(NSObject* /*notification*/) {}
+void UIApplication::applicationWillTerminate() {}
+void UIApplication::setStatusBarMode(int /*mode*/, int /*orientation*/, float /*duration*/,
+                                     int /*fenceID*/) {}
+
+UIApplication* UIApplication::sharedApplication() {
+    return platform::currentApplication();
+}
+
+namespace {
+
+std::string programName(int argc, char** argv) {
+    if (argc < 1 || argv == nullptr || argv[0] == nullptr || argv[0][0] == '\0')
+        return "water-demo";
+    const char* slash = std::strrchr(argv[0], '/');
+    return slash != nullptr ? slash + 1 : argv[0];
+}
+
+const char* invalidOption(const UIApplicationRunOptions& o) {
+    constexpr int kLargest = 16384;
+    if (o.screenWidth < 1 || o.screenWidth > kLargest || o.screenHeight < 1 ||
+        o.screenHeight > kLargest)
+        return "the screen size must be 1 to 16384 points each way";
+    if (o.maxFrames < 0) return "the frame count must not be negative";
+    return nullptr;
+}
+
+} // namespace
+
+int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass) {
+    return UIApplicationMain(argc, argv, appClass, UIApplicationRunOptions{});
+}
+
+int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass,
+                      const UIApplicationRunOptions& options) {
+    const std::string name = programName(argc, argv);
+    if (appClass == nullptr) {
+        std::fprintf(stderr, "%s: no application class to run\n", name.c_str());
+        return 1;
+    }
+    if (const char* why = invalidOption(options)) {
+        std::fprintf(stderr, "%s: invalid run options: %s\n", name.c_str(), why);
+        return 1;
+    }
+    // Handlers first: a signal during start-up still ends the run gracefully.
+    platform::QuitSignalScope signals;
+    std::unique_ptr<platform::Backend> backend;
+    if (options.backend == UIApplicationRunOptions::Backend::Headless) {
+        backend = platform::makeHeadlessBackend(options.realTime);
+    } else {
+        std::string error;
+        backend =
+            platform::makeWindowBackend(name, options.screenWidth, options.screenHeight, error);
+        if (!backend) {
+            // Nothing has been launched: without a screen the application has nothing to show.
+            std::fprintf(stderr,
+                         "%s: no display available (%s); run water-capture to render frames "
+                         "headless\n",
+                         name.c_str(), error.c_str());
+            return 1;
+        }
+    }
+    return platform::runApplication(appClass, options, *backend);
+}
