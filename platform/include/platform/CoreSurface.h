@@ -24,7 +24,8 @@ using CoreSurfaceBufferRef = CoreSurfaceBuffer*;
 // allocation size below pitch × height, unknown pixel format).
 CoreSurfaceBufferRef CoreSurfaceBufferCreate(const CoreSurfaceBufferDescription& description);
 void CoreSurfaceBufferRelease(CoreSurfaceBufferRef buffer);
-// Lock and unlock accept a null buffer and do nothing with it.
+// Lock and unlock return 0, or -1 for a null buffer, a lock of a held buffer or an unlock
+// of a free one (which change nothing).
 int CoreSurfaceBufferLock(CoreSurfaceBufferRef buffer, uint32_t mode);
 int CoreSurfaceBufferUnlock(CoreSurfaceBufferRef buffer);
 
@@ -37,7 +38,7 @@ public:
     bool isLocked() const { return locked_; }
     uint8_t* baseAddress() { return pixels_; }
     const uint8_t* baseAddress() const { return pixels_; }
-    // Pixel (x, y), row 0 at the top.
+    // Pixel (x, y), row 0 at the top; std::out_of_range outside the buffer.
     uint16_t pixel(int x, int y) const;
 
 private:
