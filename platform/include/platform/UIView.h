@@ -7,7 +7,7 @@
 #include "platform/NSObject.h"
 
 class UIView : public NSObject {
-public:
+  public:
     // Returns this, or null when the view cannot be set up (a frame with a negative or
     // non-finite value); a refused view still belongs to its creator, who releases it.
     virtual UIView* initWithFrame(CGRect frame);
@@ -25,12 +25,12 @@ public:
     CGRect frame() const { return frame_; }
     LKLayer* layer() const { return _layer; }
 
-protected:
+  protected:
     ~UIView() override;
 
     LKLayer* _layer = nullptr; // the backing layer, the view's first instance variable
 
-private:
+  private:
     CGRect frame_;
     bool needsDisplay_ = false;
 };
