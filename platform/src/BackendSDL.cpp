@@ -23,7 +23,16 @@ namespace {
 
 // Drivers that open no window anyone could see.
 bool showsNothing(const char* driver) {
-    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    return std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0 ||
+           std::strcmp(driver, "evdev") == 0;
+}
+
+// Without either variable a Wayland client cannot find a compositor, and the attempt only
+// adds libwayland's own complaint to our one line.
+bool waylandReachable() {
+    const char* display = std::getenv("WAYLAND_DISPLAY");
+    const char* runtime = std::getenv("XDG_RUNTIME_DIR");
+    return (display != nullptr && display[0] != '\0') || (runtime != nullptr && runtime[0] != '\0');
 }
 
 // Without an explicit choice SDL falls back to its offscreen driver when there is no
@@ -35,6 +44,7 @@ void preferVisibleDrivers() {
     for (int i = 0; i < SDL_GetNumVideoDrivers(); ++i) {
         const char* driver = SDL_GetVideoDriver(i);
         if (driver == nullptr || showsNothing(driver)) continue;
+        if (std::strcmp(driver, "wayland") == 0 && !waylandReachable()) continue;
         if (!list.empty()) list += ',';
         list += driver;
     }

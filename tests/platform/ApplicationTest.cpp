@@ -1,0 +1,213 @@
+// The runner end to end on the headless backend: the application's life, its frames, the
+// screen it is given and the ways a run ends.
+#include "RunnerDoubles.h"
+
+#include <gtest/gtest.h>
+
+#include <sys/resource.h>
+
+#include <chrono>
+#include <csignal>
+
+namespace {
+
+using runner_doubles::journal;
+using runner_doubles::PaintingView;
+using runner_doubles::TickingApp;
+
+UIApplicationRunOptions headless(long maxFrames, bool realTime = false) {
+    UIApplicationRunOptions o;
+    o.backend = UIApplicationRunOptions::Backend::Headless;
+    o.maxFrames = maxFrames;
+    o.realTime = realTime;
+    return o;
+}
+
+int run(const UIApplicationRunOptions& options) {
+    char name[] = "water-test";
+    char* argv[] = {name, nullptr};
+    return UIApplicationMain(1, argv, UIApplicationClassOf<TickingApp>(), options);
+}
+
+double cpuSeconds() {
+    rusage u{};
+    getrusage(RUSAGE_SELF, &u);
+    return double(u.ru_utime.tv_sec + u.ru_stime.tv_sec) +
+           double(u.ru_utime.tv_usec + u.ru_stime.tv_usec) * 1e-6;
+}
+
+class ApplicationTest : public testing::Test {
+  protected:
+    void SetUp() override { runner_doubles::resetDoubles(); }
+};
+
+TEST_F(ApplicationTest, LaunchThenFramesThenTerminationOnceThenTheApplicationIsReleased) {
+    UIApplication* during = nullptr;
+    TickingApp::onTick = [&](TickingApp&) { during = UIApplication::sharedApplication(); };
+    EXPECT_EQ(run(headless(3)), 0);
+    const std::vector<std::string> expected = {
+        "launch", "tick", "draw",      "tick",           "draw",
+        "tick",   "draw", "terminate", "view destroyed", "app destroyed"};
+    EXPECT_EQ(journal(), expected);
+    EXPECT_NE(during, nullptr);
+    EXPECT_EQ(UIApplication::sharedApplication(), nullptr);
+    EXPECT_EQ(TickingApp::destroyed, 1);
+    EXPECT_EQ(PaintingView::destroyed, 1);
+}
+
+TEST_F(ApplicationTest, ATickOnlyMarksTheViewAndTheDisplayPassDrawsItOncePerTick) {
+    bool drewDuringTick = true;
+    int ticks = 0, draws = 0;
+    TickingApp::onTick = [&](TickingApp& app) {
+        drewDuringTick = app.drewDuringTick;
+        ticks = int(app.tickDates.size());
+        draws = app.view->draws;
+    };
+    run(headless(10));
+    EXPECT_FALSE(drewDuringTick);
+    EXPECT_EQ(ticks, 10);
+    EXPECT_EQ(draws, 9); // the tenth tick's frame is drawn after it
+}
+
+TEST_F(ApplicationTest, VirtualClockTicksAtExactMultiplesOfTheInterval) {
+    std::vector<double> dates;
+    TickingApp::onTick = [&](TickingApp& app) { dates = app.tickDates; };
+    run(headless(300));
+    ASSERT_EQ(dates.size(), 300u);
+    for (size_t n = 1; n <= dates.size(); ++n)
+        ASSERT_EQ(dates[n - 1], double(n) * 0.033) << "tick " << n;
+}
+
+TEST_F(ApplicationTest, StopsAfterMaxFramesAndHandsEachFramesPixelsToOnFrame) {
+    for (long maxFrames : {1L, 2L, 31L}) {
+        SCOPED_TRACE(maxFrames);
+        runner_doubles::resetDoubles();
+        const CoreSurfaceBuffer* viewBuffer = nullptr;
+        TickingApp::onTick = [&](TickingApp& app) { viewBuffer = app.view->buffer; };
+        std::vector<long> numbers;
+        std::vector<uint16_t> firstPixels;
+        UIApplicationRunOptions o = headless(maxFrames);
+        o.onFrame = [&](long frame, const CoreSurfaceBuffer& pixels) {
+            numbers.push_back(frame);
+            EXPECT_EQ(&pixels, viewBuffer);
+            EXPECT_EQ(pixels.width(), 320);
+            EXPECT_EQ(pixels.height(), 480);
+            firstPixels.push_back(pixels.pixel(319, 479));
+        };
+        EXPECT_EQ(run(o), 0);
+        ASSERT_EQ(long(numbers.size()), maxFrames);
+        for (long i = 0; i < maxFrames; ++i) {
+            EXPECT_EQ(numbers[size_t(i)], i);
+            EXPECT_EQ(firstPixels[size_t(i)], uint16_t(i + 1)); // the view paints its count
+        }
+    }
+}
+
+TEST_F(ApplicationTest, ScreenSizeFromTheOptionsIsTheFullScreenContentArea) {
+    const struct { int width, height; } sizes[] = {{320, 480}, {640, 960}, {1, 1}};
+    for (const auto& s : sizes) {
+        CGRect during;
+        TickingApp::onTick = [&](TickingApp&) {
+            during = UIHardware::fullScreenApplicationContentRect();
+        };
+        UIApplicationRunOptions o = headless(1);
+        o.screenWidth = s.width;
+        o.screenHeight = s.height;
+        run(o);
+        EXPECT_EQ(during.origin.y, 0);
+        EXPECT_EQ(during.size.width, float(s.width));
+        EXPECT_EQ(during.size.height, float(s.height));
+    }
+    const CGRect after = UIHardware::fullScreenApplicationContentRect();
+    EXPECT_EQ(after.size.width, 320);
+    EXPECT_EQ(after.size.height, 480);
+}
+
+TEST(UIHardware, StatusBarCoversTheTopOfTheScreenWithinItsBounds) {
+    const struct {
+        float set, height;
+    } cases[] = {{20, 20}, {0, 0}, {-5, 0}, {std::nanf(""), 0}, {1000, 480}};
+    for (const auto& c : cases) {
+        UIHardware::_setStatusBarHeight(c.set);
+        EXPECT_EQ(UIHardware::statusBarHeight(), c.height) << c.set;
+        const CGRect r = UIHardware::fullScreenApplicationContentRect();
+        EXPECT_EQ(r.origin.y, c.height);
+        EXPECT_EQ(r.size.height, 480 - c.height);
+    }
+    UIHardware::_setStatusBarHeight(0);
+}
+
+TEST_F(ApplicationTest, RealTimeTicksKeepTheirRateAndSleepInBetween) {
+    TickingApp::interval = 0.02;
+    const auto start = std::chrono::steady_clock::now();
+    const double cpuStart = cpuSeconds();
+    run(headless(15, true));
+    const double wall =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double cpu = cpuSeconds() - cpuStart;
+    EXPECT_GE(wall, 15 * 0.02 - 0.005);
+    EXPECT_LT(wall, 15 * 0.02 + 0.5); // generous: the machine may be busy
+    // A loop that polled instead of sleeping would burn the whole wall time.
+    EXPECT_LT(cpu, wall * 0.3);
+}
+
+TEST_F(ApplicationTest, SignalEndsTheRunGracefullyAndTheFormerHandlerComesBack) {
+    struct sigaction mine = {}, before = {}, after = {};
+    mine.sa_handler = SIG_IGN;
+    sigaction(SIGTERM, &mine, &before);
+    for (int sig : {SIGINT, SIGTERM}) {
+        for (bool realTime : {false, true}) {
+            SCOPED_TRACE(sig);
+            runner_doubles::resetDoubles();
+            TickingApp::interval = 0.01;
+            TickingApp::onTick = [&](TickingApp& app) {
+                if (app.tickDates.size() == 3) std::raise(sig);
+            };
+            EXPECT_EQ(run(headless(0, realTime)), 0);
+            EXPECT_EQ(std::count(journal().begin(), journal().end(), "terminate"), 1);
+            EXPECT_EQ(TickingApp::destroyed, 1);
+        }
+    }
+    sigaction(SIGTERM, nullptr, &after);
+    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    sigaction(SIGTERM, &before, nullptr);
+}
+
+TEST_F(ApplicationTest, InvalidRunOptionsAreRefusedBeforeAnythingIsCreated) {
+    const struct {
+        const char* what;
+        int width, height;
+        long maxFrames;
+    } cases[] = {
+        {"zero width", 0, 480, 1},
+        {"negative height", 320, -480, 1},
+        {"too wide", 16385, 480, 1},
+        {"negative frame count", 320, 480, -1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runner_doubles::resetDoubles();
+        UIApplicationRunOptions o = headless(c.maxFrames);
+        o.screenWidth = c.width;
+        o.screenHeight = c.height;
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(run(o), 1);
+        const std::string err = testing::internal::GetCapturedStderr();
+        EXPECT_NE(err.find("water-test: invalid run options"), std::string::npos) << err;
+        EXPECT_TRUE(journal().empty());
+    }
+    char* argv[] = {nullptr};
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(UIApplicationMain(0, argv, nullptr, headless(1)), 1);
+    testing::internal::GetCapturedStderr();
+}
+
+TEST_F(ApplicationTest, FastRunWithoutTimersEndsAtOnceAfterLaunch) {
+    TickingApp::interval = std::numeric_limits<double>::infinity();
+    EXPECT_EQ(run(headless(0)), 0);
+    EXPECT_EQ(journal().front(), "launch");
+    EXPECT_EQ(std::count(journal().begin(), journal().end(), "draw"), 0);
+    EXPECT_EQ(TickingApp::destroyed, 1);
+}
+
+} // namespace
