@@ -1,0 +1,73 @@
+// water-demo in a real window on a virtual X server (Xvfb): the water shows and moves, and
+// the program ends cleanly when asked to.
+#include "Subprocess.h"
+#include "XScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using namespace std::chrono_literals;
+
+// Screen pixels that show the water: not the black screen, not the clear colour.
+size_t waterPixels(const std::vector<uint32_t>& screen) {
+    const uint32_t clear = 74u << 16 | 77u << 8 | 99u;
+    size_t n = 0;
+    for (uint32_t p : screen) n += p != 0 && p != clear;
+    return n;
+}
+
+TEST(Window, ShowsMovingWaterAndQuitsCleanly) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start: " << display.serverOutput();
+
+    subprocess::Process demo({WATER_DEMO},
+                             {.workingDirectory = WATER_DATA_DIR,
+                              .environment = {"DISPLAY=" + display.name()},
+                              .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+    ASSERT_TRUE(demo.started());
+
+    // About a second in, the window shows water over a good part of the picture.
+    std::vector<uint32_t> first;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    std::this_thread::sleep_for(1s);
+    while (std::chrono::steady_clock::now() < deadline && demo.running()) {
+        first = display.screenshot();
+        if (waterPixels(first) > 320 * 480 / 2) break;
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(demo.running()) << demo.output();
+    ASSERT_GT(waterPixels(first), 320u * 480 / 2) << "no water on the screen";
+
+    std::this_thread::sleep_for(500ms);
+    const std::vector<uint32_t> second = display.screenshot();
+    size_t changed = 0;
+    for (size_t i = 0; i < first.size() && i < second.size(); ++i) changed += first[i] != second[i];
+    EXPECT_GT(changed, 1000u) << "the water does not move";
+
+    demo.signal(SIGTERM);
+    EXPECT_EQ(demo.wait(10), 0) << demo.output();
+    EXPECT_NE(demo.output().find("GL version"), std::string::npos) << demo.output();
+}
+
+TEST(Window, WithoutADisplayItSaysHowToCaptureInstead) {
+    std::string output;
+    const int status = subprocess::run({WATER_DEMO},
+                                       {.workingDirectory = WATER_DATA_DIR,
+                                        .unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
+                                       30, &output);
+    EXPECT_NE(status, 0);
+    EXPECT_NE(output.find("water-capture"), std::string::npos) << output;
+    EXPECT_EQ(output.find("GL version"), std::string::npos) << "the demo started anyway: " << output;
+}
+
+} // namespace

@@ -1,0 +1,44 @@
+// Starts a program for end-to-end tests and collects what it printed and how it ended.
+#pragma once
+
+#include <sys/types.h>
+
+#include <string>
+#include <vector>
+
+namespace subprocess {
+
+struct Options {
+    std::string workingDirectory;         // empty: the test's own
+    std::vector<std::string> environment; // NAME=value entries added to (or replacing) ours
+    std::vector<std::string> unset;       // names removed from the environment
+};
+
+class Process {
+  public:
+    Process(const std::vector<std::string>& argv, const Options& options);
+    ~Process(); // kills the process if it still runs
+    Process(const Process&) = delete;
+    Process& operator=(const Process&) = delete;
+
+    bool started() const { return pid_ > 0; }
+    bool running();
+    void signal(int number);
+    // Waits up to timeoutSeconds; the exit status, or -1 for a timeout or a death by signal.
+    int wait(double timeoutSeconds);
+    // Everything written to standard output and standard error so far (after wait: all).
+    const std::string& output() const { return output_; }
+
+  private:
+    void drain(bool block);
+    pid_t pid_ = -1;
+    int pipe_ = -1;
+    int status_ = -2;
+    std::string output_;
+};
+
+// Runs a program to its end (up to timeoutSeconds) and returns its exit status, -1 otherwise.
+int run(const std::vector<std::string>& argv, const Options& options, double timeoutSeconds,
+        std::string* output = nullptr);
+
+} // namespace subprocess
