@@ -22,6 +22,7 @@ class RunLoopTest : public testing::Test {
     void SetUp() override {
         runner_doubles::resetDoubles();
         RunLoop::main().setBackend(&backend);
+        NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
         window = (new UIWindow)->initWithContentRect(CGRectMake(0, 0, 4, 6));
         window->orderFront(nullptr);
         window->makeKey(nullptr);
@@ -29,6 +30,7 @@ class RunLoopTest : public testing::Test {
         view = static_cast<PaintingView*>((new PaintingView)->initWithFrame(window->frame()));
         window->setContentView(view);
         view->release();
+        pool->release();
     }
     void TearDown() override {
         RunLoop::main().removeAllTimers();
