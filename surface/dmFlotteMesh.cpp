@@ -2,8 +2,10 @@
 // slopes, normals and the two drawn texture-coordinate sets.
 //
 // Single precision throughout, each product rounded before it is added, sums in the order
-// written. The per-frame work runs on plain float planes on the stack so that the compiler can
-// vectorise it; the member arrays (three or two floats per element) are filled from them.
+// written. Heights and slopes are computed as flat loops over float planes on the stack, which
+// the compiler vectorises. The rest runs row by row on four elements at a time: neighbour sums,
+// normals and texture coordinates are formed in vector registers and written into the member
+// arrays (three or two floats per element) with the elements interleaved by vector shuffles.
 #include "dmFlotte.h"
 
 #include <cmath>
@@ -12,6 +14,138 @@
 namespace {
 
 constexpr int N = dmFlotte::kMesh; // 50
+constexpr int G = dmFlotte::kGrid; // 52
+// Planes have the height grid's row length, so that plane element k is fed by smoothHeight
+// element k + G + 1. Columns 50 and 51 of a plane are padding: computed, never used.
+constexpr int W = G;
+constexpr int kPlane = N * W;
+
+using v4f = float __attribute__((vector_size(16)));
+
+inline v4f load4(const float* p) {
+    v4f v;
+    std::memcpy(&v, p, sizeof v);
+    return v;
+}
+inline void store4(float* p, v4f v) {
+    std::memcpy(p, &v, sizeof v);
+}
+inline void storeLow2(float* p, v4f v) {
+    std::memcpy(p, &v, 2 * sizeof(float));
+}
+inline void storeHigh2(float* p, v4f v) {
+    float lanes[4];
+    std::memcpy(lanes, &v, sizeof lanes);
+    std::memcpy(p, lanes + 2, 2 * sizeof(float));
+}
+inline v4f splat(float x) {
+    return v4f{x, x, x, x};
+}
+inline v4f sqrt4(v4f q) {
+    v4f r;
+    for (int i = 0; i < 4; ++i)
+        r[i] = std::sqrt(q[i]);
+    return r;
+}
+inline v4f pairsLow(v4f x, v4f y) {
+    return __builtin_shufflevector(x, y, 0, 4, 1, 5);
+}
+inline v4f pairsHigh(v4f x, v4f y) {
+    return __builtin_shufflevector(x, y, 2, 6, 3, 7);
+}
+
+// x and y of four consecutive elements of three floats; the third floats are left alone.
+inline void storeXY(float* p, v4f x, v4f y) {
+    const v4f xy01 = pairsLow(x, y);
+    const v4f xy23 = pairsHigh(x, y);
+    storeLow2(p, xy01);
+    storeHigh2(p + 3, xy01);
+    storeLow2(p + 6, xy23);
+    storeHigh2(p + 9, xy23);
+}
+
+// One row of the mesh: the planes that feed it and the member rows it fills.
+struct MeshRow {
+    const float* z;
+    const float* sx;
+    const float* sy;
+    float* pos;
+    float* slope;
+    float* slopeSum;
+    float* normal;
+    float* shifted;
+    float* tex;
+    const float* base;
+};
+
+enum class Edge { none, first, last };
+
+// Four elements from column c on. Inner rows sum the four neighbour slopes, except in column 0
+// (first group) and column 49 (last group); the border rows take the element's own slope and
+// leave the sums to the row copies at the end.
+template <bool kInnerRow, Edge kEdge> inline void buildGroup(const MeshRow& m, int c) {
+    const float* const sxp = m.sx + c;
+    const float* const syp = m.sy + c;
+    const v4f sx = load4(sxp);
+    const v4f sy = load4(syp);
+    storeXY(m.slope + 3 * c, sx, sy);
+
+    const v4f z = load4(m.z + c);
+    float* const pos = m.pos + 3 * c + 2;
+    pos[0] = z[0];
+    pos[3] = z[1];
+    pos[6] = z[2];
+    pos[9] = z[3];
+
+    v4f gx = sx;
+    v4f gy = sy;
+    if constexpr (kInnerRow) {
+        gx = ((load4(sxp - W) + load4(sxp + W)) + load4(sxp - 1)) + load4(sxp + 1);
+        gy = ((load4(syp - W) + load4(syp + W)) + load4(syp - 1)) + load4(syp + 1);
+        if constexpr (kEdge == Edge::first) {
+            gx = __builtin_shufflevector(gx, sx, 4, 1, 2, 3);
+            gy = __builtin_shufflevector(gy, sy, 4, 1, 2, 3);
+        } else if constexpr (kEdge == Edge::last) {
+            gx = __builtin_shufflevector(gx, sx, 0, 1, 2, 7);
+            gy = __builtin_shufflevector(gy, sy, 0, 1, 2, 7);
+        }
+        storeXY(m.slopeSum + 3 * c, gx, gy);
+    }
+
+    // Normals: the vertical part of every vector is 0.04.
+    const v4f len = sqrt4((gy * gy + gx * gx) + splat(0.0016f));
+    const v4f nx = gx / len;
+    const v4f ny = gy / len;
+    const v4f nz = splat(0.04f) / len;
+    const v4f n01 = pairsLow(nx, ny);
+    const v4f n23 = pairsHigh(nx, ny);
+    float* const n = m.normal + 3 * c;
+    storeLow2(n, n01);
+    n[2] = nz[0];
+    storeHigh2(n + 3, n01);
+    n[5] = nz[1];
+    storeLow2(n + 6, n23);
+    n[8] = nz[2];
+    storeHigh2(n + 9, n23);
+    n[11] = nz[3];
+
+    const float* const base = m.base + 2 * c;
+    float* const shifted = m.shifted + 2 * c;
+    store4(shifted, load4(base) + n01 * splat(0.05f));
+    store4(shifted + 4, load4(base + 4) + n23 * splat(0.05f));
+    float* const tex = m.tex + 2 * c;
+    store4(tex, splat(0.5f) + n01 * splat(0.45f));
+    store4(tex + 4, splat(0.5f) + n23 * splat(0.45f));
+}
+
+// A whole row: twelve groups of four, then columns 46..49, which overlaps the last group; its
+// first two elements are written twice with the same values.
+template <bool kInnerRow> void buildRow(const MeshRow& m) {
+    buildGroup<kInnerRow, Edge::first>(m, 0);
+    for (int c = 4; c < N - 4; c += 4)
+        buildGroup<kInnerRow, Edge::none>(m, c);
+    buildGroup<kInnerRow, Edge::last>(m, N - 4);
+}
 
 } // namespace
 
@@ -36,107 +170,55 @@ void dmFlotte::_prebuild_Flot() {
 }
 
 void dmFlotte::_build_Flot() {
-    // Planes of the block, N x N, row after row.
-    float z[N][N];
-    float sx[N][N];
-    float sy[N][N];
-    float gx[N][N];
-    float gy[N][N];
-    float nx[N][N];
-    float ny[N][N];
-    float nz[N][N];
+    alignas(16) float z[kPlane];
+    alignas(16) float sx[kPlane];
+    alignas(16) float sy[kPlane];
 
-    // 1. Heights: only crests are shown.
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-            const float h = static_cast<float>(smoothHeight[i + 1][j + 1]) / 100.0f;
-            z[i][j] = h < 0.0f ? 0.0f : h;
-        }
-    }
-    for (int i = 0; i < N; ++i) {
-        for (int j = 0; j < N; ++j) {
-            vertexPos[i][j].z = z[i][j];
-        }
+    // 1. Heights: only crests are shown. A negative height gives a negative quotient, so it is
+    // the same to clamp the integer first; zero gives +0 either way.
+    const int16_t* const heights = &smoothHeight[1][1];
+    for (int k = 0; k < kPlane; ++k) {
+        const int16_t h = heights[k];
+        z[k] = static_cast<float>(h > 0 ? h : 0) / 100.0f;
     }
 
-    // 2. Slopes towards the next row and column, difference first. 3. The last row repeats row
-    // N-2 and the last column repeats column N-2.
-    for (int r = 0; r < N - 1; ++r) {
-        for (int c = 0; c < N - 1; ++c) {
-            sx[r][c] = (z[r][c] - z[r + 1][c]) * 0.1f;
-            sy[r][c] = (z[r][c] - z[r][c + 1]) * 0.1f;
-        }
-        sx[r][N - 1] = sx[r][N - 2];
-        sy[r][N - 1] = sy[r][N - 2];
+    // 2. Slopes towards the next row and column, difference first, for rows and columns 0..48.
+    // 3. Column 49 repeats column 48 and row 49 repeats row 48.
+    for (int k = 0; k < (N - 1) * W; ++k) {
+        sx[k] = (z[k] - z[k + W]) * 0.1f;
+        sy[k] = (z[k] - z[k + 1]) * 0.1f;
     }
-    std::memcpy(sx[N - 1], sx[N - 2], sizeof sx[0]);
-    std::memcpy(sy[N - 1], sy[N - 2], sizeof sy[0]);
     for (int r = 0; r < N - 1; ++r) {
-        for (int c = 0; c < N - 1; ++c) {
-            slope[r][c].x = sx[r][c];
-            slope[r][c].y = sy[r][c];
+        sx[r * W + N - 1] = sx[r * W + N - 2];
+        sy[r * W + N - 1] = sy[r * W + N - 2];
+    }
+    std::memcpy(&sx[(N - 1) * W], &sx[(N - 2) * W], W * sizeof(float));
+    std::memcpy(&sy[(N - 1) * W], &sy[(N - 2) * W], W * sizeof(float));
+
+    // 4. to 7., row by row.
+    for (int r = 0; r < N; ++r) {
+        const int k = r * W;
+        const MeshRow m{&z[k],
+                        &sx[k],
+                        &sy[k],
+                        &vertexPos[r][0].x,
+                        &slope[r][0].x,
+                        &slopeSum[r][0].x,
+                        &normal[r][0].x,
+                        &shiftedTexCoord[r][0].s,
+                        &normalTexCoord[r][0].s,
+                        &gridTexCoord[r][0].s};
+        if (r == 0 || r == N - 1) {
+            buildRow<false>(m);
+        } else {
+            buildRow<true>(m);
         }
     }
-    // Row N-2 is copied whole (its last element too, whatever it holds), then the last column.
+
+    // Row 48 of the slopes is copied whole into row 49, third components included (the row loop
+    // wrote the same x and y there already); then rows 0 and 49 of the sums are copied whole
+    // from the slopes.
     std::memcpy(slope[N - 1], slope[N - 2], N * sizeof(dmVec3));
-    for (int r = 0; r < N; ++r) {
-        slope[r][N - 1].x = slope[r][N - 2].x;
-        slope[r][N - 1].y = slope[r][N - 2].y;
-    }
-
-    // 4. Four-neighbour sums inside; 5. on the border, the element's own slope.
-    for (int r = 1; r < N - 1; ++r) {
-        for (int c = 1; c < N - 1; ++c) {
-            gx[r][c] = ((sx[r - 1][c] + sx[r + 1][c]) + sx[r][c - 1]) + sx[r][c + 1];
-            gy[r][c] = ((sy[r - 1][c] + sy[r + 1][c]) + sy[r][c - 1]) + sy[r][c + 1];
-        }
-        gx[r][0] = sx[r][0];
-        gy[r][0] = sy[r][0];
-        gx[r][N - 1] = sx[r][N - 1];
-        gy[r][N - 1] = sy[r][N - 1];
-    }
-    std::memcpy(gx[0], sx[0], sizeof gx[0]);
-    std::memcpy(gy[0], sy[0], sizeof gy[0]);
-    std::memcpy(gx[N - 1], sx[N - 1], sizeof gx[0]);
-    std::memcpy(gy[N - 1], sy[N - 1], sizeof gy[0]);
-    for (int r = 0; r < N; ++r) {
-        for (int c = 0; c < N; ++c) {
-            slopeSum[r][c].x = gx[r][c];
-            slopeSum[r][c].y = gy[r][c];
-        }
-    }
-    // The whole-row copies of the border take the third component along.
-    for (int c = 0; c < N; ++c) {
-        slopeSum[0][c].z = slope[0][c].z;
-        slopeSum[N - 1][c].z = slope[N - 1][c].z;
-    }
-
-    // 6. Normals; the vertical part of every vector is 0.04.
-    for (int r = 0; r < N; ++r) {
-        for (int c = 0; c < N; ++c) {
-            const float x = gx[r][c];
-            const float y = gy[r][c];
-            const float len = std::sqrt((y * y + x * x) + 0.0016f);
-            nx[r][c] = x / len;
-            ny[r][c] = y / len;
-            nz[r][c] = 0.04f / len;
-        }
-    }
-    for (int r = 0; r < N; ++r) {
-        for (int c = 0; c < N; ++c) {
-            normal[r][c].x = nx[r][c];
-            normal[r][c].y = ny[r][c];
-            normal[r][c].z = nz[r][c];
-            shiftedTexCoord[r][c].s = gridTexCoord[r][c].s + nx[r][c] * 0.05f;
-            shiftedTexCoord[r][c].t = gridTexCoord[r][c].t + ny[r][c] * 0.05f;
-        }
-    }
-
-    // 7. Second texture coordinates.
-    for (int r = 0; r < N; ++r) {
-        for (int c = 0; c < N; ++c) {
-            normalTexCoord[r][c].s = 0.5f + nx[r][c] * 0.45f;
-            normalTexCoord[r][c].t = 0.5f + ny[r][c] * 0.45f;
-        }
-    }
+    std::memcpy(slopeSum[0], slope[0], N * sizeof(dmVec3));
+    std::memcpy(slopeSum[N - 1], slope[N - 1], N * sizeof(dmVec3));
 }

@@ -9,6 +9,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <numbers>
+#include <utility>
 
 namespace {
 
@@ -57,6 +58,118 @@ int runWaveIndex(double scaled) {
     return r;
 }
 
+constexpr int kBegin = 1 * G + 1;           // [1][1]
+constexpr int kEnd = kLast * G + kLast + 1; // one past [50][50]
+
+// The passes below run flat from [1][1] to [50][50]. Besides the interior they compute the
+// border cells between the rows, [r][51] and [r+1][0]; every caller puts those back. All reads
+// stay inside the 52 x 52 array: [0][1] .. [51][51].
+
+// The step of the recurrence for every interior cell of `o` from the neighbours in `n`. With
+// kFirstSmoothingPass, also the first smoothing pass of `n` into `s`: the smoothing after a step
+// reads the state the step read (and did not change), so both share one pass over the cells.
+template <bool kFirstSmoothingPass>
+void stepCells(int32_t* __restrict o, const int32_t* __restrict n, int16_t* __restrict s) {
+    for (int k = kBegin; k < kEnd; ++k) {
+        // Sums in uint32_t wrap exactly like the 32-bit sums they stand for, in any grouping;
+        // the cell below and the cell to the right enter both the step and the smoothing.
+        const auto below = static_cast<uint32_t>(n[k + G]);
+        const auto right = static_cast<uint32_t>(n[k + 1]);
+        const uint32_t belowRight = below + right;
+        const uint32_t sum =
+            static_cast<uint32_t>(n[k - G]) + static_cast<uint32_t>(n[k - 1]) + belowRight;
+        const int32_t v = wrapSub(static_cast<int32_t>(sum) >> 1, o[k]);
+        o[k] = wrapSub(v, v >> 4);
+        if constexpr (kFirstSmoothingPass) {
+            // 3 n[k] + 2 n[k+G] + 2 n[k+1] + n[k+G+1]
+            const auto self = static_cast<uint32_t>(n[k]);
+            const uint32_t part = self + belowRight;
+            const uint32_t weighted = part + part + self + static_cast<uint32_t>(n[k + G + 1]);
+            s[k] = static_cast<int16_t>(static_cast<int32_t>(weighted) >> 3);
+        }
+    }
+}
+
+// The first smoothing pass alone, from the 32-bit state; the low 16 bits are kept.
+void firstSmoothingPass(const int32_t* __restrict f, int16_t* __restrict s) {
+    for (int k = kBegin; k < kEnd; ++k) {
+        const uint32_t weighted =
+            3u * static_cast<uint32_t>(f[k]) + 2u * static_cast<uint32_t>(f[k + G]) +
+            2u * static_cast<uint32_t>(f[k + 1]) + static_cast<uint32_t>(f[k + G + 1]);
+        s[k] = static_cast<int16_t>(static_cast<int32_t>(weighted) >> 3);
+    }
+}
+
+// Border copies after the step: row 1 into rows 0 and 51 (row 1, not row 50), whole rows; then
+// column 1 into both border columns for rows 0..50. Row 51 is left out, so [51][51] keeps the
+// [1][51] from before the step, which the flat pass overwrote and the caller passes back in.
+void copyBorders(int32_t* o, int32_t cornerBeforeStep) {
+    o[1 * G + 51] = cornerBeforeStep;
+    std::memcpy(&o[0], &o[1 * G], G * sizeof(int32_t));
+    std::memcpy(&o[51 * G], &o[1 * G], G * sizeof(int32_t));
+    for (int r = 0; r <= kLast; ++r) {
+        o[r * G + 0] = o[r * G + 1];
+        o[r * G + 51] = o[r * G + 1];
+    }
+}
+
+// The border columns of the smoothed grid are never written by the smoothing: column 51 is
+// read by the passes and column 0 by nobody. The flat passes overwrite them; they are kept here
+// and put back after every pass.
+struct SmoothBorder {
+    int16_t right[G];
+    int16_t left[G];
+
+    explicit SmoothBorder(const int16_t* s) {
+        for (int r = 0; r < G; ++r) {
+            right[r] = s[r * G + 51];
+            left[r] = s[r * G + 0];
+        }
+    }
+    void restore(int16_t* s) const {
+        for (int r = 1; r <= kLast; ++r) {
+            s[r * G + 51] = right[r];
+            s[r * G + 0] = left[r];
+        }
+    }
+};
+
+// The three further smoothing passes, in place. A cell reads only cells below it or to its
+// right, which the ascending order has not rewritten yet, so each pass equals a simultaneous
+// update. The weights sum to 8, so a result lies between the smallest and the largest value read
+// and stays in the 16-bit range. When every value the passes read (rows 1..51, columns 1..51)
+// lies in -4096..4095, even the weighted sum fits 16 bits and the passes run on 16-bit lanes;
+// otherwise the sums are formed in 32 bits. The results are the same.
+void laterSmoothingPasses(int16_t* __restrict s, const SmoothBorder& border) {
+    int16_t lo = 0;
+    int16_t hi = 0;
+    for (int k = 1 * G; k < G * G; ++k) {
+        lo = s[k] < lo ? s[k] : lo;
+        hi = s[k] > hi ? s[k] : hi;
+    }
+    const bool narrow = lo >= -4096 && hi <= 4095;
+    for (int pass = 0; pass < 3; ++pass) {
+        if (narrow) {
+            for (int k = kBegin; k < kEnd; ++k) {
+                // 3a + 2b + 2c + d as 2(a + b + c) + a + d, in 16-bit lanes.
+                const auto a = static_cast<uint16_t>(s[k]);
+                const auto b = static_cast<uint16_t>(s[k + G]);
+                const auto c = static_cast<uint16_t>(s[k + 1]);
+                const auto d = static_cast<uint16_t>(s[k + G + 1]);
+                const auto abc = static_cast<uint16_t>(a + b + c);
+                const auto sum = static_cast<uint16_t>(abc + abc + a + d);
+                s[k] = static_cast<int16_t>(static_cast<int16_t>(sum) >> 3);
+            }
+        } else {
+            for (int k = kBegin; k < kEnd; ++k) {
+                const int32_t sum = 3 * s[k] + 2 * s[k + G] + 2 * s[k + 1] + s[k + G + 1];
+                s[k] = static_cast<int16_t>(sum >> 3);
+            }
+        }
+        border.restore(s);
+    }
+}
+
 } // namespace
 
 void dmFlotte::init_Flot() {
@@ -90,86 +203,32 @@ void dmFlotte::randomWave() {
 
 void dmFlotte::update() {
     wavePhase = static_cast<int32_t>((static_cast<uint32_t>(wavePhase) + 2u) & 1023u);
-    _new_Flot();
-    _Lisse_Flot();
+    // The step (_new_Flot) and the smoothing (_Lisse_Flot), with the step and the first
+    // smoothing pass in one pass over the cells.
+    int16_t* const s = &smoothHeight[0][0];
+    const SmoothBorder border(s);
+    int32_t* const o = &(*oldHeight)[0][0];
+    const int32_t corner = o[1 * G + 51];
+    stepCells<true>(o, &(*newHeight)[0][0], s);
+    copyBorders(o, corner);
+    std::swap(oldHeight, newHeight);
+    border.restore(s);
+    laterSmoothingPasses(s, border);
 }
 
 void dmFlotte::_new_Flot() {
-    int32_t* __restrict o = &(*oldHeight)[0][0];
-    const int32_t* __restrict n = &(*newHeight)[0][0];
-
-    // The corner [51][51] must end up with what [1][51] holds now (see the row copy below), but the
-    // flat pass rewrites [1][51]; keep it.
+    int32_t* const o = &(*oldHeight)[0][0];
     const int32_t corner = o[1 * G + 51];
-
-    // One flat pass from [1][1] to [50][50]. It also computes the border cells [r][51] and
-    // [r+1][0] that lie between the rows; the column copies below overwrite every one of them,
-    // and [1][51] is put back first. Reads stay inside the array: [0][1] .. [51][50].
-    constexpr int kBegin = 1 * G + 1;
-    constexpr int kEnd = kLast * G + kLast + 1;
-    for (int k = kBegin; k < kEnd; ++k) {
-        const uint32_t s = static_cast<uint32_t>(n[k - G]) + static_cast<uint32_t>(n[k + G]) +
-                           static_cast<uint32_t>(n[k - 1]) + static_cast<uint32_t>(n[k + 1]);
-        const int32_t v = wrapSub(static_cast<int32_t>(s) >> 1, o[k]);
-        o[k] = wrapSub(v, v >> 4);
-    }
-    o[1 * G + 51] = corner;
-
-    // Row 1 into rows 0 and 51 (row 1, not row 50), whole rows; then column 1 into both border
-    // columns for rows 0..50. Row 51 is left out, so [51][51] keeps the old [1][51].
-    std::memcpy(&o[0], &o[1 * G], G * sizeof(int32_t));
-    std::memcpy(&o[51 * G], &o[1 * G], G * sizeof(int32_t));
-    for (int r = 0; r <= kLast; ++r) {
-        o[r * G + 0] = o[r * G + 1];
-        o[r * G + 51] = o[r * G + 1];
-    }
-
-    HeightGrid* const t = oldHeight;
-    oldHeight = newHeight;
-    newHeight = t;
+    stepCells<false>(o, &(*newHeight)[0][0], nullptr);
+    copyBorders(o, corner);
+    // Now the newer state is the one just computed.
+    std::swap(oldHeight, newHeight);
 }
 
 void dmFlotte::_Lisse_Flot() {
-    const int32_t* __restrict f = &(*oldHeight)[0][0];
-    int16_t* __restrict s = &smoothHeight[0][0];
-
-    // The passes run flat from [1][1] to [50][50] and so also compute the border cells [r][51]
-    // and [r+1][0] between the rows. Those cells are never written by the smoothing: column 51
-    // is read by the next pass and column 0 by nobody. Keep them and put them back after every
-    // pass.
-    int16_t right[G];
-    int16_t left[G];
-    for (int r = 0; r < G; ++r) {
-        right[r] = s[r * G + 51];
-        left[r] = s[r * G + 0];
-    }
-    auto restoreBorder = [&] {
-        for (int r = 1; r <= kLast; ++r) {
-            s[r * G + 51] = right[r];
-            s[r * G + 0] = left[r];
-        }
-    };
-
-    constexpr int kBegin = 1 * G + 1;
-    constexpr int kEnd = kLast * G + kLast + 1;
-
-    // First pass from the 32-bit state; the low 16 bits are kept.
-    for (int k = kBegin; k < kEnd; ++k) {
-        const uint32_t sum =
-            3u * static_cast<uint32_t>(f[k]) + 2u * static_cast<uint32_t>(f[k + G]) +
-            2u * static_cast<uint32_t>(f[k + 1]) + static_cast<uint32_t>(f[k + G + 1]);
-        s[k] = static_cast<int16_t>(static_cast<int32_t>(sum) >> 3);
-    }
-    restoreBorder();
-
-    // Three passes in place. A cell reads only cells below it or to its right, which the
-    // ascending order has not rewritten yet, so each pass equals a simultaneous update. The
-    // weights sum to 8: the result stays in the 16-bit range.
-    for (int pass = 0; pass < 3; ++pass) {
-        for (int k = kBegin; k < kEnd; ++k) {
-            const int32_t sum = 3 * s[k] + 2 * s[k + G] + 2 * s[k + 1] + s[k + G + 1];
-            s[k] = static_cast<int16_t>(sum >> 3);
-        }
-        restoreBorder();
-    }
+    int16_t* const s = &smoothHeight[0][0];
+    const SmoothBorder border(s);
+    firstSmoothingPass(&(*oldHeight)[0][0], s);
+    border.restore(s);
+    laterSmoothingPasses(s, border);
 }
