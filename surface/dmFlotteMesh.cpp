@@ -78,24 +78,33 @@ struct MeshRow {
     const float* base;
 };
 
-enum class Edge { none, first, last };
+// Where a group of columns lies in its row: at the start (column 0 is a border column), inside,
+// or at the end, where only columns 48 and 49 remain (49 is a border column).
+enum class Edge { first, inside, last };
 
-// Four elements from column c on. Inner rows sum the four neighbour slopes, except in column 0
-// (first group) and column 49 (last group); the border rows take the element's own slope and
-// leave the sums to the row copies at the end.
+// The elements of one group from column c on: four, or the last two of the row. The lanes are
+// always computed four wide; the planes' padding columns feed the unused lanes of the last group.
+// Inner rows sum the four neighbour slopes, except in the border columns; the border rows take
+// the element's own slope and leave the sums to the row copies at the end.
 template <bool kInnerRow, Edge kEdge> inline void buildGroup(const MeshRow& m, int c) {
+    constexpr bool kAll = kEdge != Edge::last;
     const float* const sxp = m.sx + c;
     const float* const syp = m.sy + c;
     const v4f sx = load4(sxp);
     const v4f sy = load4(syp);
-    storeXY(m.slope + 3 * c, sx, sy);
-
     const v4f z = load4(m.z + c);
     float* const pos = m.pos + 3 * c + 2;
     pos[0] = z[0];
     pos[3] = z[1];
-    pos[6] = z[2];
-    pos[9] = z[3];
+    if constexpr (kAll) {
+        pos[6] = z[2];
+        pos[9] = z[3];
+        storeXY(m.slope + 3 * c, sx, sy);
+    } else {
+        const v4f xy01 = pairsLow(sx, sy);
+        storeLow2(m.slope + 3 * c, xy01);
+        storeHigh2(m.slope + 3 * c + 3, xy01);
+    }
 
     v4f gx = sx;
     v4f gy = sy;
@@ -106,10 +115,16 @@ template <bool kInnerRow, Edge kEdge> inline void buildGroup(const MeshRow& m, i
             gx = __builtin_shufflevector(gx, sx, 4, 1, 2, 3);
             gy = __builtin_shufflevector(gy, sy, 4, 1, 2, 3);
         } else if constexpr (kEdge == Edge::last) {
-            gx = __builtin_shufflevector(gx, sx, 0, 1, 2, 7);
-            gy = __builtin_shufflevector(gy, sy, 0, 1, 2, 7);
+            gx = __builtin_shufflevector(gx, sx, 0, 5, 2, 3);
+            gy = __builtin_shufflevector(gy, sy, 0, 5, 2, 3);
         }
-        storeXY(m.slopeSum + 3 * c, gx, gy);
+        if constexpr (kAll) {
+            storeXY(m.slopeSum + 3 * c, gx, gy);
+        } else {
+            const v4f xy01 = pairsLow(gx, gy);
+            storeLow2(m.slopeSum + 3 * c, xy01);
+            storeHigh2(m.slopeSum + 3 * c + 3, xy01);
+        }
     }
 
     // Normals: the vertical part of every vector is 0.04.
@@ -118,33 +133,35 @@ template <bool kInnerRow, Edge kEdge> inline void buildGroup(const MeshRow& m, i
     const v4f ny = gy / len;
     const v4f nz = splat(0.04f) / len;
     const v4f n01 = pairsLow(nx, ny);
-    const v4f n23 = pairsHigh(nx, ny);
     float* const n = m.normal + 3 * c;
     storeLow2(n, n01);
     n[2] = nz[0];
     storeHigh2(n + 3, n01);
     n[5] = nz[1];
-    storeLow2(n + 6, n23);
-    n[8] = nz[2];
-    storeHigh2(n + 9, n23);
-    n[11] = nz[3];
-
     const float* const base = m.base + 2 * c;
     float* const shifted = m.shifted + 2 * c;
-    store4(shifted, load4(base) + n01 * splat(0.05f));
-    store4(shifted + 4, load4(base + 4) + n23 * splat(0.05f));
     float* const tex = m.tex + 2 * c;
+    store4(shifted, load4(base) + n01 * splat(0.05f));
     store4(tex, splat(0.5f) + n01 * splat(0.45f));
-    store4(tex + 4, splat(0.5f) + n23 * splat(0.45f));
+    if constexpr (kAll) {
+        const v4f n23 = pairsHigh(nx, ny);
+        storeLow2(n + 6, n23);
+        n[8] = nz[2];
+        storeHigh2(n + 9, n23);
+        n[11] = nz[3];
+        store4(shifted + 4, load4(base + 4) + n23 * splat(0.05f));
+        store4(tex + 4, splat(0.5f) + n23 * splat(0.45f));
+    }
 }
 
-// A whole row: twelve groups of four, then columns 46..49, which overlaps the last group; its
-// first two elements are written twice with the same values.
+// A whole row: twelve groups of four, then columns 48 and 49.
 template <bool kInnerRow> void buildRow(const MeshRow& m) {
     buildGroup<kInnerRow, Edge::first>(m, 0);
-    for (int c = 4; c < N - 4; c += 4)
-        buildGroup<kInnerRow, Edge::none>(m, c);
-    buildGroup<kInnerRow, Edge::last>(m, N - 4);
+#pragma GCC unroll 11
+    for (int c = 4; c < N - 2; c += 4) {
+        buildGroup<kInnerRow, Edge::inside>(m, c);
+    }
+    buildGroup<kInnerRow, Edge::last>(m, N - 2);
 }
 
 } // namespace
@@ -179,7 +196,7 @@ void dmFlotte::_build_Flot() {
     const int16_t* const heights = &smoothHeight[1][1];
     for (int k = 0; k < kPlane; ++k) {
         const int16_t h = heights[k];
-        z[k] = static_cast<float>(h > 0 ? h : 0) / 100.0f;
+        z[k] = static_cast<float>(static_cast<uint16_t>(h > 0 ? h : 0)) / 100.0f;
     }
 
     // 2. Slopes towards the next row and column, difference first, for rows and columns 0..48.

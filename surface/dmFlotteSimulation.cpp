@@ -16,9 +16,6 @@ namespace {
 constexpr int G = dmFlotte::kGrid; // 52
 constexpr int kLast = G - 2;       // 50, the last interior row and column
 
-inline int32_t wrapAdd(int32_t a, int32_t b) {
-    return static_cast<int32_t>(static_cast<uint32_t>(a) + static_cast<uint32_t>(b));
-}
 inline int32_t wrapSub(int32_t a, int32_t b) {
     return static_cast<int32_t>(static_cast<uint32_t>(a) - static_cast<uint32_t>(b));
 }
@@ -115,7 +112,7 @@ void copyBorders(int32_t* o, int32_t cornerBeforeStep) {
 
 // The border columns of the smoothed grid are never written by the smoothing: column 51 is
 // read by the passes and column 0 by nobody. The flat passes overwrite them; they are kept here
-// and put back after every pass.
+// and put back, column 51 after every pass and column 0 at the end.
 struct SmoothBorder {
     int16_t right[G];
     int16_t left[G];
@@ -125,6 +122,11 @@ struct SmoothBorder {
             right[r] = s[r * G + 51];
             left[r] = s[r * G + 0];
         }
+    }
+    // Column 51, which the next pass reads.
+    void restoreRead(int16_t* s) const {
+        for (int r = 1; r <= kLast; ++r)
+            s[r * G + 51] = right[r];
     }
     void restore(int16_t* s) const {
         for (int r = 1; r <= kLast; ++r) {
@@ -166,8 +168,9 @@ void laterSmoothingPasses(int16_t* __restrict s, const SmoothBorder& border) {
                 s[k] = static_cast<int16_t>(sum >> 3);
             }
         }
-        border.restore(s);
+        if (pass < 2) border.restoreRead(s);
     }
+    border.restore(s);
 }
 
 } // namespace
@@ -212,7 +215,7 @@ void dmFlotte::update() {
     stepCells<true>(o, &(*newHeight)[0][0], s);
     copyBorders(o, corner);
     std::swap(oldHeight, newHeight);
-    border.restore(s);
+    border.restoreRead(s);
     laterSmoothingPasses(s, border);
 }
 
@@ -229,6 +232,6 @@ void dmFlotte::_Lisse_Flot() {
     int16_t* const s = &smoothHeight[0][0];
     const SmoothBorder border(s);
     firstSmoothingPass(&(*oldHeight)[0][0], s);
-    border.restore(s);
+    border.restoreRead(s);
     laterSmoothingPasses(s, border);
 }
