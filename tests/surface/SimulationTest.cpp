@@ -539,6 +539,57 @@ INSTANTIATE_TEST_SUITE_P(Regimes, AgainstLiteral,
                                            Regime{"full", INT_MIN, INT_MAX}),
                          [](const auto& info) { return std::string(info.param.name); });
 
+// Values at the edge of what 16-bit sums can hold, in the state and in the smoothed border that
+// the passes read (column 51, row 51), smoothed by both versions.
+struct EdgeCase {
+    const char* name;
+    int32_t height; // magnitude of the heights in the older state
+    int16_t border; // value of the read border of the smoothed grid
+};
+
+class SmoothingEdges : public ::testing::TestWithParam<EdgeCase> {};
+
+TEST_P(SmoothingEdges, MatchTheLiteralVersion) {
+    const EdgeCase p = GetParam();
+    std::mt19937 rng(99);
+    std::uniform_int_distribution<int> pick(0, 2);
+    auto a = freshSurface();
+    auto b = freshSurface();
+    for (int r = 0; r < dmFlotte::kGrid; ++r) {
+        for (int c = 0; c < dmFlotte::kGrid; ++c) {
+            const int k = pick(rng);
+            (*a->oldHeight)[r][c] = k == 0 ? p.height : k == 1 ? -p.height : 0;
+        }
+    }
+    for (int i = 0; i < dmFlotte::kGrid; ++i) {
+        a->smoothHeight[i][51] = p.border;
+        a->smoothHeight[51][i] = p.border;
+    }
+    std::memcpy(b->heightBuf, a->heightBuf, sizeof a->heightBuf);
+    std::memcpy(b->smoothHeight, a->smoothHeight, sizeof a->smoothHeight);
+    a->_Lisse_Flot();
+    literal::smooth(*b);
+    EXPECT_EQ(std::memcmp(a->smoothHeight, b->smoothHeight, sizeof a->smoothHeight), 0);
+    // Uniform values as well: every pass then reproduces them away from the border.
+    for (auto& row : *a->oldHeight) {
+        for (auto& v : row)
+            v = p.height;
+    }
+    std::memcpy(b->heightBuf, a->heightBuf, sizeof a->heightBuf);
+    a->_Lisse_Flot();
+    literal::smooth(*b);
+    EXPECT_EQ(std::memcmp(a->smoothHeight, b->smoothHeight, sizeof a->smoothHeight), 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, SmoothingEdges,
+    ::testing::Values(EdgeCase{"fits", 4095, 0}, EdgeCase{"fitsNegative", 4096, -4096},
+                      EdgeCase{"justOver", 4097, 0}, EdgeCase{"borderJustOver", 100, 4096},
+                      EdgeCase{"borderNegativeOver", 100, -4097}, EdgeCase{"borderHuge", 7, 32767},
+                      EdgeCase{"borderMost", 7, -32768}, EdgeCase{"large", 30000, 0},
+                      EdgeCase{"wrapping", 40000, 123}),
+    [](const auto& info) { return std::string(info.param.name); });
+
 // ---------------------------------------------------------------------------------------------
 
 TEST(LongRun, TheDemosStirringStaysBounded) {
