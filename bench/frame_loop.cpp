@@ -21,8 +21,20 @@ int main(int argc, char** argv) {
     auto f = std::make_unique<dmFlotte>(0);
     for (long i = 0; i < frames; ++i)
         runDemoFrame(*f);
-    // Print something that depends on the state so that no frame can be optimised away.
-    std::printf("%ld frames, wavePhase %d, z(25,25) %.6f\n", frames, f->wavePhase,
-                static_cast<double>(f->vertexPos[25][25].z));
+    // Print a digest of the state so that no frame can be optimised away and runs can be
+    // compared.
+    long long heights = 0;
+    for (const auto& row : f->smoothHeight) {
+        for (int16_t v : row)
+            heights += v;
+    }
+    double mesh = 0;
+    for (int r = 0; r < dmFlotte::kMesh; ++r) {
+        for (int c = 0; c < dmFlotte::kMesh; ++c) {
+            mesh += f->vertexPos[r][c].z + f->normalTexCoord[r][c].s + f->shiftedTexCoord[r][c].t;
+        }
+    }
+    std::printf("%ld frames, wavePhase %d, smoothed sum %lld, mesh digest %.9g\n", frames,
+                f->wavePhase, heights, mesh);
     return 0;
 }

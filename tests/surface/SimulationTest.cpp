@@ -242,6 +242,24 @@ TEST(RandomWave, HitsAnInteriorCellWithADepthBelow128FromThreeDrawsInOrder) {
 // ---------------------------------------------------------------------------------------------
 // update, the step and its border copies.
 
+TEST(InitFlot, FlattensBothStatesAndLeavesTheSmoothedGridAndThePhase) {
+    auto f = freshSurface();
+    for (int frame = 0; frame < 3; ++frame) {
+        demoDisturbances(*f);
+        f->update();
+    }
+    f->setWave(0.3f, 0.7f, 5); // and a fresh disturbance on the older state
+    const Cells smoothed = nonZero(f->smoothHeight);
+    ASSERT_FALSE(smoothed.empty());
+    dmFlotte::HeightGrid* const older = f->oldHeight;
+    f->init_Flot();
+    EXPECT_TRUE(gridIs(f->heightBuf[0], {}));
+    EXPECT_TRUE(gridIs(f->heightBuf[1], {}));
+    EXPECT_EQ(nonZero(f->smoothHeight), smoothed);
+    EXPECT_EQ(f->wavePhase, 6);
+    EXPECT_EQ(f->oldHeight, older);
+}
+
 TEST(Update, FlatWaterStaysFlatAndThePhaseAdvancesByTwoAndWraps) {
     auto f = freshSurface();
     f->update();
