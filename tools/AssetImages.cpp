@@ -1,5 +1,6 @@
 // Procedural pictures for the demo's textures. Pixel centres are sampled at (x + 0.5) / width,
-// and every noise is periodic over the unit square, so each image tiles.
+// and every noise is periodic over the unit square, so each image tiles, except the sky, which
+// is laid out around its middle.
 #include "AssetImages.h"
 
 #include "Noise.h"
@@ -109,24 +110,51 @@ Image makeReflection() {
 
 Image makeSky() {
     constexpr int kSize = 128;
-    const Color deepBlue{0.26f, 0.48f, 0.86f};
-    const Color paleBlue{0.46f, 0.66f, 0.93f};
-    const Color cloudLit{0.97f, 0.97f, 1.0f};
-    const Color cloudShade{0.70f, 0.74f, 0.82f};
+    const Color zenith{0.09f, 0.29f, 0.64f};
+    const Color midSky{0.45f, 0.68f, 0.92f};
+    const Color horizon{0.82f, 0.88f, 0.93f};
+    const Color cloudLit{0.98f, 0.98f, 1.0f};
+    const Color cloudShade{0.64f, 0.70f, 0.80f};
+    const Color sunCore{1.0f, 1.0f, 0.96f};
+    const Color sunGlow{1.0f, 0.86f, 0.60f};
+    // About 12 texels from the middle, in clear sky: away from flat water, within reach of
+    // ordinary crests.
+    const float sunU = 0.42f, sunV = 0.45f;
 
     Image img(kSize, kSize, 3);
     for (int y = 0; y < kSize; ++y) {
         const float v = centre(y, kSize);
         for (int x = 0; x < kSize; ++x) {
             const float u = centre(x, kSize);
-            const Color sky = mix(deepBlue, paleBlue, fbm(u, v, 2, 2, 61u));
-            const float density = fbm(u, v, 4, 5, 62u);
-            const float cover = smoothstep(0.38f, 0.66f, density);
-            // Thick parts of a cloud are lit on top and grey underneath.
+            const float du = u - 0.5f, dv = v - 0.5f;
+            const float r = std::sqrt(du * du + dv * dv);
+            // Most crests tilt the lookup less than 0.1 from the middle, so the blue lightens
+            // quickly there (eased out); the first 0.01 stays zenith so that the rim of a crest
+            // does not draw a contour on flat water. The haze is for the steepest flanks.
+            const float b = std::fmin(std::fmax((r - 0.01f) / 0.19f, 0.0f), 1.0f);
+            const float haze = smoothstep(0.18f, 0.48f, r);
+            Color c = mix(zenith, midSky, b * (2.0f - b));
+            c = mix(c, horizon, haze);
+
+            // Scattered clouds, none overhead: flat water reflects clear zenith blue.
+            const float density = fbm(u, v, 6, 5, 62u);
+            const float cover = smoothstep(0.52f, 0.8f, density) * smoothstep(0.04f, 0.12f, r);
+            // Thick parts of a cloud are lit on top and grey underneath; far ones fade in haze.
             const float thick =
-                smoothstep(0.55f, 0.85f, fbm(u, v, 4, 5, 62u) * 0.5f + fbm(u, v, 8, 3, 63u) * 0.5f);
-            const Color cloud = mix(cloudLit, cloudShade, thick);
-            putRgb(img.at(x, y), mix(sky, cloud, cover));
+                smoothstep(0.55f, 0.85f, density * 0.5f + fbm(u, v, 12, 3, 63u) * 0.5f);
+            const Color cloud = mix(mix(cloudLit, cloudShade, thick), horizon, haze);
+            c = mix(c, cloud, 0.85f * cover);
+
+            // A warm glow falling off with distance from the sun, then its white disc.
+            const float su = u - sunU, sv = v - sunV;
+            const float s2 = su * su + sv * sv;
+            const float g = 0.0012f / (0.0012f + s2);
+            const float glow = 0.8f * g * g + 0.1f * g;
+            c.r += sunGlow.r * glow;
+            c.g += sunGlow.g * glow;
+            c.b += sunGlow.b * glow;
+            c = mix(c, sunCore, 1.0f - smoothstep(0.00012f, 0.0003f, s2));
+            putRgb(img.at(x, y), c);
         }
     }
     return img;

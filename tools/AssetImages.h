@@ -1,4 +1,4 @@
-// The four images the demo reads, drawn procedurally. Each is deterministic and tileable.
+// The four images the demo reads, drawn procedurally. Each is deterministic; all but the sky tile.
 #pragma once
 
 #include "Image.h"
@@ -13,7 +13,11 @@ Image makePoolWater();
 // strength of the reflection: weak where the water is flat, strong on steep slopes and in the
 // sun's glint. Drawn by the surface's blended pass.
 Image makeReflection();
-// 128 x 128 RGB: blue sky with white clouds, used as a reflection map.
+// 128 x 128 RGB: the sky dome seen from below, used as a reflection map indexed by the surface
+// normal (the blended pass samples 0.5 + 0.45 * normal). The middle is the zenith, a deep blue
+// that flat water shows; it lightens outwards to a pale hazy horizon at the edges, with scattered
+// clouds and a small sun off the middle, so that ripple flanks catch shading and glints.
+// It does not tile: lookups stay within 0.05..0.95.
 Image makeSky();
 // 128 x 128 RGB: a floor of rounded stones in mortar.
 Image makeStone();

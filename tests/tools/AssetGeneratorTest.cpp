@@ -1,5 +1,6 @@
 // The texture generator: the files the build wrote, their formats, and what makes the pictures
-// usable as textures (they repeat without a seam; the reflection's alpha varies).
+// usable as textures (they repeat without a seam; the reflection's alpha varies; the sky is a
+// dome around its middle with a sun off it).
 #include "AssetFiles.h"
 #include "AssetImages.h"
 
@@ -7,6 +8,7 @@
 #include <zlib.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -103,7 +105,8 @@ double lineDifference(const assets::Image& img, int a, int b, bool rows) {
 }
 
 // Repeating the picture puts its last column next to its first: that pair must look like any
-// neighbouring pair inside the picture, in both directions.
+// neighbouring pair inside the picture, in both directions. (The sky is not repeated: its
+// lookups stay inside it.)
 TEST(AssetGenerator, PicturesRepeatWithoutASeam) {
     const struct {
         const char* name;
@@ -111,7 +114,6 @@ TEST(AssetGenerator, PicturesRepeatWithoutASeam) {
     } pictures[] = {
         {"pool", assets::makePoolWater()},
         {"reflection", assets::makeReflection()},
-        {"sky", assets::makeSky()},
         {"stone", assets::makeStone()},
     };
     for (const auto& p : pictures) {
@@ -141,9 +143,88 @@ TEST(AssetGenerator, ReflectionAlphaIsWeakWhereWaterIsFlatAndStrongOnSlopes) {
     EXPECT_LT(r.at(128, 128)[3], r.at(20, 128)[3]);
 }
 
+// Mean red, green and blue of the sky's texels whose centres lie within half a texel of a
+// circle of `radius` texels around the middle.
+struct Rgb {
+    double r, g, b;
+    double sum() const { return r + g + b; }
+};
+Rgb ringMean(const assets::Image& sky, double radius) {
+    Rgb m{0, 0, 0};
+    int n = 0;
+    for (int y = 0; y < sky.height; ++y)
+        for (int x = 0; x < sky.width; ++x) {
+            const double d = std::hypot(x + 0.5 - sky.width / 2.0, y + 0.5 - sky.height / 2.0);
+            if (std::abs(d - radius) > 0.5) continue;
+            const uint8_t* p = sky.at(x, y);
+            m = {m.r + p[0], m.g + p[1], m.b + p[2]};
+            ++n;
+        }
+    return {m.r / n, m.g / n, m.b / n};
+}
+
+// The blended pass looks the sky up at 0.5 + 0.45 * normal: flat water sees the four middle
+// texels, steeper slopes lie further out, the steepest near the edges.
+TEST(AssetGenerator, SkyIsADeepBlueZenithInTheMiddleBrighteningToAPaleHorizon) {
+    const assets::Image sky = assets::makeSky();
+    ASSERT_EQ(sky.pixels.size(), 49152u);
+    Rgb flat{0, 0, 0};
+    for (int y : {63, 64})
+        for (int x : {63, 64}) {
+            const uint8_t* p = sky.at(x, y);
+            flat = {flat.r + p[0] / 4.0, flat.g + p[1] / 4.0, flat.b + p[2] / 4.0};
+        }
+    EXPECT_GT(flat.b, 2 * flat.r) << "flat water shows a clear deep blue";
+    EXPECT_GT(flat.b, flat.g);
+
+    // Outwards, every ring is brighter and less saturated than the one inside it.
+    Rgb inner = flat;
+    for (double radius : {8.0, 16.0, 32.0, 48.0, 60.0}) {
+        SCOPED_TRACE("radius " + std::to_string(radius));
+        const Rgb ring = ringMean(sky, radius);
+        EXPECT_GT(ring.sum(), inner.sum());
+        EXPECT_LT(ring.b - ring.r, inner.b - inner.r);
+        inner = ring;
+    }
+    // A 5-6-5 frame buffer keeps 32 or 64 levels: the way from zenith to horizon must cross
+    // many of them in each channel, or the ripples show a few flat bands.
+    EXPECT_GT(inner.r - flat.r, 16 * 8) << "red levels of 5 bits";
+    EXPECT_GT(inner.g - flat.g, 24 * 4) << "green levels of 6 bits";
+}
+
+// Ripples catch glints: the brightest spot is a small white sun off the middle (flat water must
+// not show it), within the reach of ordinary crests, and nothing else comes near its brightness.
+TEST(AssetGenerator, SkyHasASmallSunOffTheMiddle) {
+    const assets::Image sky = assets::makeSky();
+    auto brightness = [&](int x, int y) {
+        const uint8_t* p = sky.at(x, y);
+        return int(p[0]) + int(p[1]) + int(p[2]);
+    };
+    int sunX = 0, sunY = 0;
+    for (int y = 0; y < sky.height; ++y)
+        for (int x = 0; x < sky.width; ++x)
+            if (brightness(x, y) > brightness(sunX, sunY)) {
+                sunX = x;
+                sunY = y;
+            }
+    for (int c = 0; c < 3; ++c)
+        EXPECT_GE(sky.at(sunX, sunY)[c], 240) << "channel " << c;
+    const double offMiddle = std::hypot(sunX + 0.5 - 64, sunY + 0.5 - 64);
+    EXPECT_GT(offMiddle, 6.0);
+    EXPECT_LT(offMiddle, 0.2 * 128) << "normals rarely tilt further";
+
+    int brightestElsewhere = 0;
+    for (int y = 0; y < sky.height; ++y)
+        for (int x = 0; x < sky.width; ++x)
+            if (std::hypot(x - sunX, y - sunY) > 6.0)
+                brightestElsewhere = std::max(brightestElsewhere, brightness(x, y));
+    EXPECT_LT(brightestElsewhere, brightness(sunX, sunY) - 30);
+}
+
 TEST(AssetGenerator, DrawingIsDeterministic) {
     EXPECT_TRUE(assets::makeStone().pixels == assets::makeStone().pixels);
     EXPECT_TRUE(assets::makeReflection().pixels == assets::makeReflection().pixels);
+    EXPECT_TRUE(assets::makeSky().pixels == assets::makeSky().pixels);
 }
 
 } // namespace
