@@ -24,7 +24,9 @@ class CaptureRun : public ::testing::Test {
     int capture(const std::vector<std::string>& args, std::string* output) {
         std::vector<std::string> argv{WATER_CAPTURE};
         argv.insert(argv.end(), args.begin(), args.end());
-        return subprocess::run(argv, {.workingDirectory = WATER_DATA_DIR}, 120, output);
+        subprocess::Options options;
+        options.workingDirectory = WATER_DATA_DIR;
+        return subprocess::run(argv, options, 120, output);
     }
 
     fs::path out_;

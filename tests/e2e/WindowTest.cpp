@@ -63,6 +63,7 @@ TEST(Window, WithoutADisplayItSaysHowToCaptureInstead) {
     std::string output;
     const int status = subprocess::run({WATER_DEMO},
                                        {.workingDirectory = WATER_DATA_DIR,
+                                        .environment = {},
                                         .unset = {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}},
                                        30, &output);
     EXPECT_NE(status, 0);
