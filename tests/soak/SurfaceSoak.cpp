@@ -7,8 +7,8 @@
 // rounding term in [-15/32, 15/16], plus 15/16 of the depth subtracted from the cell in that
 // frame. The linear part decays (every mode of the step shrinks by sqrt(15/16) per frame), so a
 // height is at most kGain times the largest per-frame term, where kGain is the sum over k of the
-// max-row-sum norms of the step's k-frame response (computed by docs/reliability.md's method:
-// 1238.02 at most). Here a cell receives at most 4 * 32 + 127 + 127 per frame.
+// max-row-sum norms of the step's k-frame response (computed by wave_gain: 1237.09 at most; see
+// docs/reliability.md). Here a cell receives at most 4 * 32 + 127 + 127 per frame.
 #include "dmFlotte.h"
 
 #include <algorithm>
@@ -23,7 +23,7 @@
 
 namespace {
 
-constexpr double kGain = 1238.02;
+constexpr double kGain = 1237.09;
 constexpr int kMaxDepthPerFrame = 4 * 32 + 127 + 127;
 constexpr double kDamping = 15.0 / 16.0;
 const int64_t kBound = static_cast<int64_t>(kGain * (kDamping * kMaxDepthPerFrame + kDamping)) + 1;
