@@ -5,6 +5,7 @@
 #include "Subprocess.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <filesystem>
@@ -88,7 +89,8 @@ struct Capture {
 class BadInputCapture : public ::testing::Test {
   protected:
     void SetUp() override {
-        work_ = fs::path(::testing::TempDir()) / "bad-input-capture";
+        // Per process: other build trees may run the same test at the same time.
+        work_ = fs::path(::testing::TempDir()) / ("bad-input-capture-" + std::to_string(getpid()));
         fs::remove_all(work_);
         fs::create_directories(work_);
         fs::create_directories(kImages);
