@@ -13,8 +13,8 @@ constexpr const char* kUsage =
     "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
     "Run it in the folder that holds map1.dat and map2.dat.\n"
     "Drag with the left mouse button (one finger) to orbit, the right button (two fingers)\n"
-    "to zoom and the middle button (three fingers) to pan; Shift+left zooms and Ctrl+left\n"
-    "pans on a touchpad. Double-click resets the camera. Esc or Ctrl+Q quits.\n"
+    "to zoom and the middle button (three fingers) to pan; on a touchpad Shift+left zooms\n"
+    "and Ctrl+left or Alt+left pans. Double-click resets the camera. Esc or Ctrl+Q quits.\n"
     "Without a display, water-capture renders the same frames to PNG files.\n";
 
 } // namespace

@@ -72,3 +72,30 @@ TEST(Window, WithoutADisplayItSaysHowToCaptureInstead) {
 }
 
 } // namespace
+
+namespace {
+
+struct OptionCase {
+    const char* option;
+    int status;
+    const char* starts; // what the output begins with
+};
+
+TEST(Window, OptionsAreHelpAndVersionOnly) {
+    const OptionCase cases[] = {
+        {"--help", 0, "Usage: water-demo"},
+        {"-h", 0, "Usage: water-demo"},
+        {"--version", 0, "water-demo 1."},
+        {"--fullscreen", 2, "water-demo: unknown option '--fullscreen'"},
+    };
+    for (const OptionCase& c : cases) {
+        std::string output;
+        subprocess::Options options;
+        options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+        EXPECT_EQ(subprocess::run({WATER_DEMO, c.option}, options, 30, &output), c.status)
+            << c.option;
+        EXPECT_EQ(output.rfind(c.starts, 0), 0u) << c.option << ": " << output;
+    }
+}
+
+} // namespace
