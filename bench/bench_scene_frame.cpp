@@ -23,8 +23,10 @@ void BM_SceneFrame(benchmark::State& state) {
     if (gFlotte == nullptr) {
         state.SkipWithError("the scene images did not load");
     } else {
-        for (int i = 0; i < 60; ++i) view->drawRect(view->frame()); // ripples everywhere
-        for (auto _ : state) view->drawRect(view->frame());
+        for (int i = 0; i < 60; ++i)
+            view->drawRect(view->frame()); // ripples everywhere
+        for (auto _ : state)
+            view->drawRect(view->frame());
     }
     view->release();
     pool->release();

@@ -15,8 +15,8 @@ struct dmTexCoord {
 };
 
 class dmFlotte {
-public:
-    static constexpr int kGrid = 52;     // height field side, including the one-cell border
+  public:
+    static constexpr int kGrid = 52;      // height field side, including the one-cell border
     static constexpr int kMeshRoom = 100; // row stride of the mesh arrays
     static constexpr int kMesh = 50;      // vertices per side of the mesh that is built and drawn
 
@@ -75,7 +75,8 @@ public:
     dmTexCoord normalTexCoord[kMeshRoom][kMeshRoom] = {};
 };
 
-// Processor time in milliseconds at 10 ms resolution, as the period timer and the constructor take it.
+// Processor time in milliseconds at 10 ms resolution, as the period timer and the constructor take
+// it.
 float dmFlotteTimeStamp();
 
 // The time stamp for a processor-time reading in hundredths of a second: the tick count times 1000

@@ -168,8 +168,8 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
         } else if (arg == "-s" || arg == "--size") {
             if (!value(v)) return false;
             if (!parseSize(v, options.width, options.height)) {
-                error = "--size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not '" +
-                        std::string(v) + "'";
+                error =
+                    "--size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not '" + std::string(v) + "'";
                 return false;
             }
         } else {

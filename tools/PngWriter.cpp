@@ -11,8 +11,12 @@
 namespace {
 
 // Expands 5 or 6 bits to 8 by repeating the high bits, so that full intensity stays 255.
-uint8_t expand5(unsigned v) { return static_cast<uint8_t>((v << 3) | (v >> 2)); }
-uint8_t expand6(unsigned v) { return static_cast<uint8_t>((v << 2) | (v >> 4)); }
+uint8_t expand5(unsigned v) {
+    return static_cast<uint8_t>((v << 3) | (v >> 2));
+}
+uint8_t expand6(unsigned v) {
+    return static_cast<uint8_t>((v << 2) | (v >> 4));
+}
 
 struct FileCloser {
     void operator()(std::FILE* f) const { std::fclose(f); }

@@ -52,7 +52,8 @@ TEST_F(SceneTest, WithoutImagesTheTimerStillRequestsEveryFrame) {
         ++frames;
         bool onlyClear = true;
         for (int y = 0; y < pixels.height(); ++y)
-            for (int x = 0; x < pixels.width(); ++x) onlyClear &= pixels.pixel(x, y) == clear;
+            for (int x = 0; x < pixels.width(); ++x)
+                onlyClear &= pixels.pixel(x, y) == clear;
         clearOnly += onlyClear;
         // The window shows the scene view over the whole screen.
         UIWindow* window = UIWindow::keyWindow();

@@ -7,7 +7,8 @@ namespace scene {
 
 std::vector<uint8_t> imageBytes(size_t length, uint8_t seed, uint8_t step) {
     std::vector<uint8_t> bytes(length);
-    for (size_t i = 0; i < length; ++i) bytes[i] = static_cast<uint8_t>(i * step + seed);
+    for (size_t i = 0; i < length; ++i)
+        bytes[i] = static_cast<uint8_t>(i * step + seed);
     return bytes;
 }
 
@@ -27,7 +28,8 @@ void SceneTest::SetUp() {
 }
 
 void SceneTest::TearDown() {
-    for (TestGLView* view : views_) view->release();
+    for (TestGLView* view : views_)
+        view->release();
     delete gFlotte;
     gFlotte = nullptr;
     std::filesystem::remove_all(kImageDir);

@@ -30,13 +30,13 @@ std::vector<std::string> expectedFrame() {
         for (int strip = 0; strip < 24; ++strip)
             calls.insert(calls.end(), {"glTexCoordPointer", "glVertexPointer", "glDrawArrays"});
         if (pass == 0)
-            calls.insert(calls.end(), {"glDepthFunc", "glEnable", "glBlendFunc", "glBindTexture",
-                                       "glTexEnvi"});
+            calls.insert(calls.end(),
+                         {"glDepthFunc", "glEnable", "glBlendFunc", "glBindTexture", "glTexEnvi"});
     }
-    calls.insert(calls.end(), {"glDepthFunc", "glDisableClientState", "glDisableClientState",
-                               "glFlush",
-                               // endScene: the frame is copied out before the context goes
-                               "eglWaitGL", "glPixelStorei", "glReadPixels", "eglMakeCurrent"});
+    calls.insert(calls.end(),
+                 {"glDepthFunc", "glDisableClientState", "glDisableClientState", "glFlush",
+                  // endScene: the frame is copied out before the context goes
+                  "eglWaitGL", "glPixelStorei", "glReadPixels", "eglMakeCurrent"});
     return calls;
 }
 

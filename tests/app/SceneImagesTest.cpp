@@ -101,7 +101,8 @@ TEST_F(SceneTest, WithoutImagesEveryFrameShowsOnlyTheClearColour) {
         EXPECT_EQ(testing::internal::GetCapturedStdout(), "") << "frames print nothing";
         long other = 0;
         for (int y = 0; y < pixels->height(); ++y)
-            for (int x = 0; x < pixels->width(); ++x) other += pixels->pixel(x, y) != clear;
+            for (int x = 0; x < pixels->width(); ++x)
+                other += pixels->pixel(x, y) != clear;
         EXPECT_EQ(other, 0) << "frame " << frame;
     }
 }

@@ -58,13 +58,25 @@ TEST(CaptureOptions, OutputPatternTakesOneNumberField) {
 
 TEST(CaptureOptions, RejectsWhatCannotBeHonoured) {
     const std::vector<std::vector<const char*>> cases = {
-        {"--frames"},           {"--frames", "0"},        {"--frames", "-3"},
-        {"--frames", "12x"},    {"--frames", "99999999999999999999"},
-        {"--keep", ""},         {"--keep", "5-2"},        {"--keep", "1,,2"},
-        {"--keep", "0-9/0"},    {"--keep", "-1"},         {"--output", "plain.png"},
-        {"--output", "%d-%d"},  {"--output", "%s.png"},   {"--output", "%n%d"},
-        {"--size", "320"},      {"--size", "0x480"},      {"--size", "99999x2"},
-        {"--size", "320x-480"}, {"--bogus"},
+        {"--frames"},
+        {"--frames", "0"},
+        {"--frames", "-3"},
+        {"--frames", "12x"},
+        {"--frames", "99999999999999999999"},
+        {"--keep", ""},
+        {"--keep", "5-2"},
+        {"--keep", "1,,2"},
+        {"--keep", "0-9/0"},
+        {"--keep", "-1"},
+        {"--output", "plain.png"},
+        {"--output", "%d-%d"},
+        {"--output", "%s.png"},
+        {"--output", "%n%d"},
+        {"--size", "320"},
+        {"--size", "0x480"},
+        {"--size", "99999x2"},
+        {"--size", "320x-480"},
+        {"--bogus"},
     };
     for (const auto& args : cases) {
         CaptureOptions o;

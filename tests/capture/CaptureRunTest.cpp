@@ -15,7 +15,8 @@ class CaptureRun : public ::testing::Test {
   protected:
     void SetUp() override {
         out_ = fs::path(::testing::TempDir()) /
-               ("capture-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+               ("capture-" +
+                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
         fs::remove_all(out_);
         fs::create_directories(out_);
     }
@@ -53,13 +54,15 @@ size_t notClearColour(const RgbPicture& p) {
 
 TEST_F(CaptureRun, WritesTheChosenFramesAsPicturesThatShowMovingWater) {
     std::string output;
-    ASSERT_EQ(capture({"--frames", "60", "--keep", "30,59", "--output", (out_ / "f-%02d.png").string()},
-                      &output),
-              0)
+    ASSERT_EQ(
+        capture({"--frames", "60", "--keep", "30,59", "--output", (out_ / "f-%02d.png").string()},
+                &output),
+        0)
         << output;
     EXPECT_NE(output.find("60 frames"), std::string::npos) << output;
     std::vector<std::string> written;
-    for (const auto& entry : fs::directory_iterator(out_)) written.push_back(entry.path().filename());
+    for (const auto& entry : fs::directory_iterator(out_))
+        written.push_back(entry.path().filename());
     std::sort(written.begin(), written.end());
     EXPECT_EQ(written, (std::vector<std::string>{"f-30.png", "f-59.png"}));
 
@@ -74,7 +77,8 @@ TEST_F(CaptureRun, WritesTheChosenFramesAsPicturesThatShowMovingWater) {
         EXPECT_GT(notClearColour(*p), size_t(p->width * p->height / 2));
     }
     size_t changed = 0;
-    for (size_t i = 0; i < a.rgb.size(); ++i) changed += a.rgb[i] != b.rgb[i];
+    for (size_t i = 0; i < a.rgb.size(); ++i)
+        changed += a.rgb[i] != b.rgb[i];
     EXPECT_GT(changed, a.rgb.size() / 100) << "the water does not move between the frames";
 }
 
@@ -93,7 +97,8 @@ TEST_F(CaptureRun, ReportsWhatItCannotDo) {
     EXPECT_NE(output.find("--frames"), std::string::npos) << output;
     EXPECT_NE(output.find("Usage:"), std::string::npos) << output;
 
-    EXPECT_EQ(capture({"-n", "2", "-o", (out_ / "missing-folder" / "f%d.png").string()}, &output), 1);
+    EXPECT_EQ(capture({"-n", "2", "-o", (out_ / "missing-folder" / "f%d.png").string()}, &output),
+              1);
     EXPECT_NE(output.find("cannot write"), std::string::npos) << output;
 
     EXPECT_EQ(capture({"--help"}, &output), 0);

@@ -22,7 +22,8 @@ using namespace std::chrono_literals;
 size_t waterPixels(const std::vector<uint32_t>& screen) {
     const uint32_t clear = 74u << 16 | 77u << 8 | 99u;
     size_t n = 0;
-    for (uint32_t p : screen) n += p != 0 && p != clear;
+    for (uint32_t p : screen)
+        n += p != 0 && p != clear;
     return n;
 }
 
@@ -30,10 +31,9 @@ TEST(Window, ShowsMovingWaterAndQuitsCleanly) {
     VirtualDisplay display;
     ASSERT_TRUE(display.ok()) << "Xvfb did not start: " << display.serverOutput();
 
-    subprocess::Process demo({WATER_DEMO},
-                             {.workingDirectory = WATER_DATA_DIR,
-                              .environment = {"DISPLAY=" + display.name()},
-                              .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+    subprocess::Process demo({WATER_DEMO}, {.workingDirectory = WATER_DATA_DIR,
+                                            .environment = {"DISPLAY=" + display.name()},
+                                            .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
     ASSERT_TRUE(demo.started());
 
     // About a second in, the window shows water over a good part of the picture.
@@ -51,7 +51,8 @@ TEST(Window, ShowsMovingWaterAndQuitsCleanly) {
     std::this_thread::sleep_for(500ms);
     const std::vector<uint32_t> second = display.screenshot();
     size_t changed = 0;
-    for (size_t i = 0; i < first.size() && i < second.size(); ++i) changed += first[i] != second[i];
+    for (size_t i = 0; i < first.size() && i < second.size(); ++i)
+        changed += first[i] != second[i];
     EXPECT_GT(changed, 1000u) << "the water does not move";
 
     demo.signal(SIGTERM);
@@ -68,7 +69,8 @@ TEST(Window, WithoutADisplayItSaysHowToCaptureInstead) {
                                        30, &output);
     EXPECT_NE(status, 0);
     EXPECT_NE(output.find("water-capture"), std::string::npos) << output;
-    EXPECT_EQ(output.find("GL version"), std::string::npos) << "the demo started anyway: " << output;
+    EXPECT_EQ(output.find("GL version"), std::string::npos)
+        << "the demo started anyway: " << output;
 }
 
 } // namespace

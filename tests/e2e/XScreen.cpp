@@ -16,7 +16,8 @@ VirtualDisplay::VirtualDisplay() {
     // Xvfb writes its display number once it accepts clients.
     std::string number;
     char c;
-    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n')
+        number += c;
     close(fds[0]);
     if (!number.empty()) name_ = ":" + number;
     if (!name_.empty()) display_ = XOpenDisplay(name_.c_str());

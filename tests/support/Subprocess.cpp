@@ -21,13 +21,15 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
         dup2(fds[1], STDERR_FILENO);
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
             _exit(126);
-        for (const std::string& name : options.unset) unsetenv(name.c_str());
+        for (const std::string& name : options.unset)
+            unsetenv(name.c_str());
         for (const std::string& entry : options.environment) {
             const size_t eq = entry.find('=');
             setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
         }
         std::vector<char*> args;
-        for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
+        for (const std::string& a : argv)
+            args.push_back(const_cast<char*>(a.c_str()));
         args.push_back(nullptr);
         execv(args[0], args.data());
         _exit(127);
@@ -79,13 +81,15 @@ void Process::signal(int number) {
 }
 
 int Process::wait(double timeoutSeconds) {
-    const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
+    const auto end =
+        std::chrono::steady_clock::now() + std::chrono::duration<double>(timeoutSeconds);
     while (running()) {
         drain(true);
         if (std::chrono::steady_clock::now() > end) return -1;
     }
     // What is still in the pipe after the exit (a child's child may keep it open: not forever).
-    while (pipe_ >= 0 && std::chrono::steady_clock::now() <= end) drain(true);
+    while (pipe_ >= 0 && std::chrono::steady_clock::now() <= end)
+        drain(true);
     return status_ == -2 ? -1 : status_;
 }
 

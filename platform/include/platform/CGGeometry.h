@@ -12,6 +12,12 @@ struct CGRect {
     CGSize size;
 };
 
-inline CGRect CGRectMake(float x, float y, float w, float h) { return CGRect{{x, y}, {w, h}}; }
-inline float CGRectGetMinX(CGRect r) { return r.origin.x; }
-inline float CGRectGetMinY(CGRect r) { return r.origin.y; }
+inline CGRect CGRectMake(float x, float y, float w, float h) {
+    return CGRect{{x, y}, {w, h}};
+}
+inline float CGRectGetMinX(CGRect r) {
+    return r.origin.x;
+}
+inline float CGRectGetMinY(CGRect r) {
+    return r.origin.y;
+}

@@ -30,7 +30,7 @@ int CoreSurfaceBufferLock(CoreSurfaceBufferRef buffer, uint32_t mode);
 int CoreSurfaceBufferUnlock(CoreSurfaceBufferRef buffer);
 
 class CoreSurfaceBuffer {
-public:
+  public:
     const CoreSurfaceBufferDescription& description() const { return desc_; }
     int32_t width() const { return desc_.width; }
     int32_t height() const { return desc_.height; }
@@ -41,7 +41,7 @@ public:
     // Pixel (x, y), row 0 at the top; std::out_of_range outside the buffer.
     uint16_t pixel(int x, int y) const;
 
-private:
+  private:
     friend CoreSurfaceBufferRef CoreSurfaceBufferCreate(const CoreSurfaceBufferDescription&);
     friend void CoreSurfaceBufferRelease(CoreSurfaceBufferRef);
     friend int CoreSurfaceBufferLock(CoreSurfaceBufferRef, uint32_t);

@@ -11,7 +11,13 @@ struct GSEvent {
 using GSEventRef = const GSEvent*;
 
 // A rectangle whose origin is the touch location.
-inline CGRect GSEventGetLocationInWindow(GSEventRef e) { return CGRect{e->location, {}}; }
+inline CGRect GSEventGetLocationInWindow(GSEventRef e) {
+    return CGRect{e->location, {}};
+}
 // The tap count travels in the x delta and the finger count in the y delta.
-inline float GSEventGetDeltaX(GSEventRef e) { return e->tapCount; }
-inline float GSEventGetDeltaY(GSEventRef e) { return e->fingerCount; }
+inline float GSEventGetDeltaX(GSEventRef e) {
+    return e->tapCount;
+}
+inline float GSEventGetDeltaY(GSEventRef e) {
+    return e->fingerCount;
+}

@@ -8,7 +8,7 @@
 #include <vector>
 
 class LKLayer : public NSObject {
-public:
+  public:
     static LKLayer* layer(); // autoreleased, as a class factory returns it
 
     void setFrame(CGRect frame) { frame_ = frame; }
@@ -20,10 +20,10 @@ public:
     void addSublayer(LKLayer* layer); // retains it
     const std::vector<LKLayer*>& sublayers() const { return sublayers_; }
 
-protected:
+  protected:
     ~LKLayer() override;
 
-private:
+  private:
     CGRect frame_;
     CoreSurfaceBufferRef contents_ = nullptr;
     bool opaque_ = false;

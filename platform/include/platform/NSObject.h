@@ -3,7 +3,7 @@
 #pragma once
 
 class NSObject {
-public:
+  public:
     NSObject() = default;
     NSObject(const NSObject&) = delete;
     NSObject& operator=(const NSObject&) = delete;
@@ -13,20 +13,20 @@ public:
     NSObject* autorelease(); // hands one reference to the innermost pool
     int retainCount() const { return refs_; }
 
-protected:
+  protected:
     virtual ~NSObject() = default;
 
-private:
+  private:
     int refs_ = 1;
 };
 
 // A pool collects autoreleased objects and releases each once when it is released.
 class NSAutoreleasePool : public NSObject {
-public:
+  public:
     NSAutoreleasePool* init(); // pushes the pool; pools nest
-protected:
+  protected:
     ~NSAutoreleasePool() override; // drains and pops
-private:
+  private:
     friend class NSObject;
     void add(NSObject* object);
     struct Impl;
