@@ -1,11 +1,9 @@
 #include "PngWriter.h"
 
+#include "WholeFile.h"
+
 #include <png.h>
 
-#include <cerrno>
-#include <cstdio>
-#include <cstring>
-#include <memory>
 #include <vector>
 
 namespace {
@@ -18,38 +16,43 @@ uint8_t expand6(unsigned v) {
     return static_cast<uint8_t>((v << 2) | (v >> 4));
 }
 
-struct FileCloser {
-    void operator()(std::FILE* f) const { std::fclose(f); }
-};
+// libpng's output goes straight to the file. A failed write is remembered by the file, which
+// ignores what follows; the encoder runs to its end and commit() then reports the failure.
+extern "C" void writeToFile(png_structp png, png_bytep data, png_size_t length) {
+    static_cast<WholeFile*>(png_get_io_ptr(png))->write(data, length);
+}
+extern "C" void flushNothing(png_structp) {}
 
 } // namespace
 
 std::string writePng565(const CoreSurfaceBuffer& pixels, const std::string& path) {
     const int width = pixels.width();
     const int height = pixels.height();
-    if (width <= 0 || height <= 0) return "the picture is empty";
+    if (width <= 0 || height <= 0) return "cannot write " + path + ": the picture is empty";
 
-    std::unique_ptr<std::FILE, FileCloser> file(std::fopen(path.c_str(), "wb"));
-    if (!file) return "cannot write " + path + ": " + std::strerror(errno);
+    WholeFile file(path);
+    if (!file.error().empty()) return file.error();
 
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
     if (info == nullptr) {
         png_destroy_write_struct(&png, nullptr);
-        return "out of memory";
+        file.abandon("out of memory");
+        return file.error();
     }
     std::vector<uint8_t> row(static_cast<size_t>(width) * 3);
-    // libpng reports errors by longjmp; nothing with a destructor lives between here and there
-    // except the row and the file, which are already constructed and stay valid.
+    // libpng reports its own errors by longjmp; nothing with a destructor lives between here
+    // and there except the row and the file, which are already constructed and stay valid.
     if (setjmp(png_jmpbuf(png))) {
         png_destroy_write_struct(&png, &info);
-        return "cannot write " + path;
+        file.abandon("the PNG encoder failed");
+        return file.error();
     }
-    png_init_io(png, file.get());
+    png_set_write_fn(png, &file, writeToFile, flushNothing);
     png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB, PNG_INTERLACE_NONE,
                  PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
     png_write_info(png, info);
-    for (int y = 0; y < height; ++y) {
+    for (int y = 0; y < height && file.error().empty(); ++y) {
         for (int x = 0; x < width; ++x) {
             const unsigned p = pixels.pixel(x, y);
             row[3 * x + 0] = expand5(p >> 11);
@@ -58,8 +61,7 @@ std::string writePng565(const CoreSurfaceBuffer& pixels, const std::string& path
         }
         png_write_row(png, row.data());
     }
-    png_write_end(png, nullptr);
+    if (file.error().empty()) png_write_end(png, nullptr);
     png_destroy_write_struct(&png, &info);
-    if (std::fflush(file.get()) != 0) return "cannot write " + path + ": " + std::strerror(errno);
-    return {};
+    return file.commit();
 }

@@ -1,0 +1,44 @@
+// A file that appears under its name only once it is complete: the data goes to a temporary
+// file in the same folder, which is flushed to disk and then renamed over the name. A reader
+// therefore sees the earlier file of that name, or none, until the new one is whole; on any
+// failure the temporary file is removed and the earlier file stays as it was.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+class WholeFile {
+  public:
+    // Creates the temporary file next to `path`; error() says why when that fails.
+    explicit WholeFile(std::string path);
+    // Removes the temporary file unless commit() succeeded.
+    ~WholeFile();
+    WholeFile(const WholeFile&) = delete;
+    WholeFile& operator=(const WholeFile&) = delete;
+
+    // Appends bytes. False once anything failed; later writes then do nothing.
+    bool write(const void* data, std::size_t size);
+    // Flushes the data to disk and renames the file into place. Returns "" on success,
+    // otherwise the error (as error() does), with the temporary file removed.
+    std::string commit();
+    // Gives up: removes the temporary file and records why; commit() then reports `reason`.
+    void abandon(const std::string& reason);
+
+    // Empty, or one line: "cannot write PATH: REASON" (REASON as strerror gives it).
+    const std::string& error() const { return error_; }
+    const std::string& path() const { return path_; }
+
+  private:
+    void fail(const std::string& reason);
+    void discard();
+
+    std::string path_;
+    std::string temporary_;
+    int fd_ = -1;
+    bool committed_ = false;
+    std::string error_;
+};
+
+// Writes `size` bytes as the file `path`, whole or not at all. Returns "" on success, otherwise
+// one line naming the path and the reason.
+std::string writeWholeFile(const std::string& path, const void* data, std::size_t size);
