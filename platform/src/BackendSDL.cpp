@@ -221,62 +221,89 @@ class SdlBackend final : public Backend {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
-            switch (event.window.event) {
-            case SDL_WINDOWEVENT_CLOSE:
-                return false;
-            case SDL_WINDOWEVENT_FOCUS_LOST:
-                mouse_.cancel(touches);
-                break;
-            case SDL_WINDOWEVENT_EXPOSED:
-            case SDL_WINDOWEVENT_SIZE_CHANGED:
-            case SDL_WINDOWEVENT_RESTORED:
-                redraw();
-                break;
-            default:
-                break;
-            }
-            return true;
+            return handleWindow(event.window, touches);
         case SDL_KEYDOWN:
-            if (event.key.keysym.sym == SDLK_ESCAPE) return false;
-            if (event.key.keysym.sym == SDLK_q && (event.key.keysym.mod & KMOD_CTRL) != 0)
-                return false;
+            return handleKeyDown(event.key);
+        case SDL_MOUSEBUTTONDOWN:
+            handleButtonDown(event.button, touches);
             return true;
-        case SDL_MOUSEBUTTONDOWN: {
-            // Touches arrive as finger events; SDL's mouse copies of them would double them.
-            if (event.button.which == SDL_TOUCH_MOUSEID) return true;
-            MouseButton button;
-            if (!buttonOf(event.button.button, button)) return true;
-            const CGPoint point = toScreen(float(event.button.x), float(event.button.y));
-            // A press on the border around the picture touches no screen.
-            if (!screenContains(point, float(screenWidth_), float(screenHeight_))) return true;
-            mouse_.press(button, currentModifiers(), event.button.clicks, point, touches);
+        case SDL_MOUSEBUTTONUP:
+            handleButtonUp(event.button, touches);
             return true;
-        }
-        case SDL_MOUSEBUTTONUP: {
-            if (event.button.which == SDL_TOUCH_MOUSEID) return true;
-            MouseButton button;
-            if (!buttonOf(event.button.button, button)) return true;
-            mouse_.release(button, toScreenClamped(float(event.button.x), float(event.button.y)),
-                           touches);
-            return true;
-        }
         case SDL_MOUSEMOTION:
-            if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
-            mouse_.move(toScreenClamped(float(event.motion.x), float(event.motion.y)), touches);
+            handleMotion(event.motion, touches);
             return true;
         case SDL_FINGERDOWN:
-            fingers_.down(event.tfinger.touchId, event.tfinger.fingerId, fingerPoint(event.tfinger),
-                          now(), touches);
-            return true;
         case SDL_FINGERMOTION:
-            fingers_.motion(event.tfinger.touchId, event.tfinger.fingerId,
-                            fingerPoint(event.tfinger), touches);
-            return true;
         case SDL_FINGERUP:
-            fingers_.up(event.tfinger.touchId, event.tfinger.fingerId, touches);
+            handleFinger(event.type, event.tfinger, touches);
             return true;
         default:
             return true;
+        }
+    }
+
+    // False when the window is closed.
+    bool handleWindow(const SDL_WindowEvent& window, std::vector<TouchEvent>& touches) {
+        switch (window.event) {
+        case SDL_WINDOWEVENT_CLOSE:
+            return false;
+        case SDL_WINDOWEVENT_FOCUS_LOST:
+            mouse_.cancel(touches);
+            break;
+        case SDL_WINDOWEVENT_EXPOSED:
+        case SDL_WINDOWEVENT_SIZE_CHANGED:
+        case SDL_WINDOWEVENT_RESTORED:
+            redraw();
+            break;
+        default:
+            break;
+        }
+        return true;
+    }
+
+    // False for the keys that end the program: Esc and Ctrl+Q.
+    static bool handleKeyDown(const SDL_KeyboardEvent& key) {
+        if (key.keysym.sym == SDLK_ESCAPE) return false;
+        if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) return false;
+        return true;
+    }
+
+    void handleButtonDown(const SDL_MouseButtonEvent& press, std::vector<TouchEvent>& touches) {
+        // Touches arrive as finger events; SDL's mouse copies of them would double them.
+        if (press.which == SDL_TOUCH_MOUSEID) return;
+        MouseButton button;
+        if (!buttonOf(press.button, button)) return;
+        const CGPoint point = toScreen(float(press.x), float(press.y));
+        // A press on the border around the picture touches no screen.
+        if (!screenContains(point, float(screenWidth_), float(screenHeight_))) return;
+        mouse_.press(button, currentModifiers(), press.clicks, point, touches);
+    }
+
+    void handleButtonUp(const SDL_MouseButtonEvent& release, std::vector<TouchEvent>& touches) {
+        if (release.which == SDL_TOUCH_MOUSEID) return;
+        MouseButton button;
+        if (!buttonOf(release.button, button)) return;
+        mouse_.release(button, toScreenClamped(float(release.x), float(release.y)), touches);
+    }
+
+    void handleMotion(const SDL_MouseMotionEvent& motion, std::vector<TouchEvent>& touches) {
+        if (motion.which == SDL_TOUCH_MOUSEID) return;
+        mouse_.move(toScreenClamped(float(motion.x), float(motion.y)), touches);
+    }
+
+    void handleFinger(Uint32 type, const SDL_TouchFingerEvent& finger,
+                      std::vector<TouchEvent>& touches) {
+        switch (type) {
+        case SDL_FINGERDOWN:
+            fingers_.down(finger.touchId, finger.fingerId, fingerPoint(finger), now(), touches);
+            break;
+        case SDL_FINGERMOTION:
+            fingers_.motion(finger.touchId, finger.fingerId, fingerPoint(finger), touches);
+            break;
+        default:
+            fingers_.up(finger.touchId, finger.fingerId, touches);
+            break;
         }
     }
 
