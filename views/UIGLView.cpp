@@ -54,25 +54,43 @@ uint16_t narrowed(uint8_t channel, unsigned maxValue) {
 
 } // namespace
 
+struct UIGLView::EglObjects {
+    EGLDisplay display = EGL_NO_DISPLAY;
+    EGLConfig config = nullptr;
+    EGLContext context = EGL_NO_CONTEXT;
+};
+
+// Three set-ups, in this order: EGL, the pixel buffer and the layer that shows it, the
+// pbuffer GL draws into and the readback into the pixel buffer. Only a failed EGL
+// initialization stops them; every other failure is reported and set-up goes on.
 UIView* UIGLView::initWithFrame(CGRect frame) {
     if (UIView::initWithFrame(frame) == nullptr) return nullptr;
-
-    EGLDisplay display = defaultDisplay();
-    EGLint major = 0;
-    EGLint minor = 0;
-    if (!eglInitialize(display, &major, &minor)) return this;
-    std::printf("GL version %d.%d\n", major, minor);
-
-    EGLConfig config = nullptr;
-    EGLint count = 0;
-    if (!eglChooseConfig(display, kConfigAttributes, &config, 1, &count) || count != 1)
-        std::puts("failed to find usable config =(");
-
-    EGLContext context = eglCreateContext(display, config, EGL_NO_CONTEXT, nullptr);
-    if (context == EGL_NO_CONTEXT) std::puts("failed to allocate context =(");
-
+    EglObjects egl;
+    if (!setUpEgl(egl)) return this;
     const int32_t width = truncatedSize(frame.size.width);
     const int32_t height = truncatedSize(frame.size.height);
+    CoreSurfaceBufferRef buffer = setUpScreenLayer(frame, width, height);
+    setUpPbufferAndReadback(egl, buffer, width, height);
+    return this;
+}
+
+bool UIGLView::setUpEgl(EglObjects& egl) {
+    egl.display = defaultDisplay();
+    EGLint major = 0;
+    EGLint minor = 0;
+    if (!eglInitialize(egl.display, &major, &minor)) return false;
+    std::printf("GL version %d.%d\n", major, minor);
+
+    EGLint count = 0;
+    if (!eglChooseConfig(egl.display, kConfigAttributes, &egl.config, 1, &count) || count != 1)
+        std::puts("failed to find usable config =(");
+
+    egl.context = eglCreateContext(egl.display, egl.config, EGL_NO_CONTEXT, nullptr);
+    if (egl.context == EGL_NO_CONTEXT) std::puts("failed to allocate context =(");
+    return true;
+}
+
+CoreSurfaceBufferRef UIGLView::setUpScreenLayer(CGRect frame, int32_t width, int32_t height) {
     const int32_t pitch = saturated(int64_t{width} * 2);
     const int32_t allocSize = saturated(int64_t{pitch} * height);
     const CoreSurfaceBufferDescription description{
@@ -95,24 +113,27 @@ UIView* UIGLView::initWithFrame(CGRect frame) {
     _layer->addSublayer(mScreenLayer);
 
     CoreSurfaceBufferUnlock(buffer);
+    return buffer;
+}
 
+void UIGLView::setUpPbufferAndReadback(const EglObjects& egl, CoreSurfaceBufferRef buffer,
+                                       int32_t width, int32_t height) {
     // Mesa cannot render into our memory directly, so GL draws into a pbuffer of the same
     // size and endScene copies each frame across.
     const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(display, config, surfaceAttributes);
+    EGLSurface surface = eglCreatePbufferSurface(egl.display, egl.config, surfaceAttributes);
     if (surface == EGL_NO_SURFACE)
         std::printf("failed to create surface =(, %04x\n", static_cast<unsigned>(eglGetError()));
 
-    mEGLDisplay = display;
-    mEGLContext = context;
+    mEGLDisplay = egl.display;
+    mEGLContext = egl.context;
     mEGLSurface = surface;
     mScreenSurface = buffer;
 
-    if (!eglMakeCurrent(display, surface, surface, context))
+    if (!eglMakeCurrent(egl.display, surface, surface, egl.context))
         std::printf("make current error: %04x\n", static_cast<unsigned>(eglGetError()));
     else
         prepareReadback();
-    return this;
 }
 
 void UIGLView::beginScene() {

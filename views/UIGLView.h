@@ -33,6 +33,11 @@ class UIGLView : public UIView {
     ~UIGLView() override;
 
   private:
+    struct EglObjects; // display, configuration and context, while set-up runs
+    static bool setUpEgl(EglObjects& egl);
+    CoreSurfaceBufferRef setUpScreenLayer(CGRect frame, int32_t width, int32_t height);
+    void setUpPbufferAndReadback(const EglObjects& egl, CoreSurfaceBufferRef buffer, int32_t width,
+                                 int32_t height);
     void prepareReadback();
     void copyFrameToScreenSurface();
 
