@@ -3,6 +3,7 @@
 #include "RunLoop.h"
 
 #include "MonotonicClock.h"
+#include "PoolScope.h"
 #include "QuitSignal.h"
 #include "ShownPixels.h"
 
@@ -10,7 +11,6 @@
 #include "platform/UIWindow.h"
 
 #include <algorithm>
-#include <cmath>
 #include <limits>
 
 namespace platform {
@@ -18,34 +18,6 @@ namespace platform {
 namespace {
 
 constexpr double kNever = std::numeric_limits<double>::infinity();
-
-// Drains what the work autoreleased, as soon as that work is done.
-class PoolScope {
-  public:
-    PoolScope() : pool_((new NSAutoreleasePool)->init()) {}
-    ~PoolScope() { pool_->release(); }
-    PoolScope(const PoolScope&) = delete;
-    PoolScope& operator=(const PoolScope&) = delete;
-
-  private:
-    NSAutoreleasePool* pool_;
-};
-
-// The first tick of the grid start + n × interval that lies after `now`; at least the tick
-// after `tick`.
-uint64_t nextTickAfter(uint64_t tick, double start, double interval, double now) {
-    uint64_t next = tick + 1;
-    if (start + double(next) * interval > now) return next;
-    // Late: jump over the missed ticks at once. The division only estimates; the loops
-    // settle its rounding so that the result is exactly the first tick after now.
-    const double behind = std::floor((now - start) / interval);
-    if (behind < 9.0e15) next = std::max(next, uint64_t(behind));
-    while (start + double(next) * interval <= now)
-        ++next;
-    while (next > tick + 1 && start + double(next - 1) * interval > now)
-        --next;
-    return next;
-}
 
 } // namespace
 
@@ -69,36 +41,20 @@ void RunLoop::addTimer(NSTimer* timer) {
 void RunLoop::fireDueTimers(double now) {
     std::vector<NSTimer*> due;
     for (NSTimer* timer : timers_)
-        if (timer->valid_ && timer->nextFire_ <= now) due.push_back(timer);
+        if (timer->isValid() && timer->fireDate() <= now) due.push_back(timer);
     std::stable_sort(due.begin(), due.end(), [](const NSTimer* a, const NSTimer* b) {
-        return a->nextFire_ < b->nextFire_;
+        return a->fireDate() < b->fireDate();
     });
-    for (NSTimer* timer : due) {
+    for (NSTimer* timer : due)
         // An earlier action may have invalidated this one.
-        if (!timer->valid_) continue;
-        // Keep the timer alive through its own action even if that action invalidates it.
-        timer->retain();
-        {
-            PoolScope pool;
-            timer->action_();
-        }
-        if (timer->valid_) {
-            if (timer->repeats_) {
-                timer->tick_ = nextTickAfter(timer->tick_, timer->start_, timer->interval_, now);
-                timer->nextFire_ = timer->start_ + double(timer->tick_) * timer->interval_;
-            } else {
-                timer->invalidate();
-            }
-        }
-        timer->release();
-    }
+        if (timer->isValid()) timer->fireAt(now);
     sweep();
 }
 
 double RunLoop::nextFireTime() const {
     double next = kNever;
     for (const NSTimer* timer : timers_)
-        if (timer->valid_) next = std::min(next, timer->nextFire_);
+        if (timer->isValid()) next = std::min(next, timer->fireDate());
     return next;
 }
 
@@ -115,7 +71,7 @@ std::size_t RunLoop::timerCount() const {
 void RunLoop::sweep() {
     std::vector<NSTimer*> dead;
     auto live = std::stable_partition(timers_.begin(), timers_.end(),
-                                      [](const NSTimer* t) { return t->valid_; });
+                                      [](const NSTimer* t) { return t->isValid(); });
     dead.assign(live, timers_.end());
     timers_.erase(live, timers_.end());
     // Released after the list is consistent: a timer's destruction must not see itself in it.

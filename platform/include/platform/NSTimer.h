@@ -6,10 +6,6 @@
 #include <cstdint>
 #include <functional>
 
-namespace platform {
-class RunLoop;
-}
-
 class NSTimer : public NSObject {
   public:
     // Sends selector to target every interval seconds (once when repeats is false). An
@@ -34,12 +30,16 @@ class NSTimer : public NSObject {
     bool isValid() const { return valid_; }
     // Sends the action now, without moving the schedule; a one-shot timer is then invalidated.
     void fire();
+    // The run loop's tick at `now`: sends the action inside its own autorelease pool, then
+    // moves a repeating timer to the first tick of its grid that lies after `now` (ticks
+    // missed while the loop was busy are skipped, not delivered in a burst); a one-shot timer
+    // is invalidated. Does nothing once the timer is invalid.
+    void fireAt(double now);
 
   protected:
     ~NSTimer() override = default;
 
   private:
-    friend class platform::RunLoop;
     NSTimer() = default;
     static NSTimer* schedule(double interval, std::function<void()> action, void* userInfo,
                              bool repeats);
