@@ -1,6 +1,8 @@
 // EGL set-up over Mesa's surfaceless platform and the per-frame bracket.
 #include "UIGLView.h"
 
+#include "platform/Pixel565.h"
+
 #include <EGL/egl.h>
 #include <EGL/eglext.h>
 #include <GLES/gl.h>
@@ -44,12 +46,6 @@ int32_t truncatedSize(float value) {
 int32_t saturated(int64_t value) {
     return value > std::numeric_limits<int32_t>::max() ? std::numeric_limits<int32_t>::max()
                                                        : static_cast<int32_t>(value);
-}
-
-// 8-bit channel to 5 or 6 bits, rounded to nearest: the inverse of GL's expansion, so a
-// 5-6-5 frame read back as bytes comes out as the pixels it held.
-uint16_t narrowed(uint8_t channel, unsigned maxValue) {
-    return static_cast<uint16_t>((channel * maxValue + 127u) / 255u);
 }
 
 } // namespace
@@ -207,8 +203,7 @@ void UIGLView::copyFrameToScreenSurface() {
         const uint8_t* src = mReadback.data() + size_t(height - 1 - y) * rowBytes;
         uint8_t* dst = base + size_t(y) * pitch;
         for (int x = 0; x < width; ++x, src += 4, dst += 2) {
-            const uint16_t pixel = static_cast<uint16_t>(
-                narrowed(src[0], 31) << 11 | narrowed(src[1], 63) << 5 | narrowed(src[2], 31));
+            const uint16_t pixel = platform::rgb565From8(src[0], src[1], src[2]);
             std::memcpy(dst, &pixel, sizeof pixel);
         }
     }

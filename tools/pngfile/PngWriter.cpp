@@ -2,19 +2,13 @@
 
 #include "WholeFile.h"
 
+#include "platform/Pixel565.h"
+
 #include <png.h>
 
 #include <vector>
 
 namespace {
-
-// Expands 5 or 6 bits to 8 by repeating the high bits, so that full intensity stays 255.
-uint8_t expand5(unsigned v) {
-    return static_cast<uint8_t>((v << 3) | (v >> 2));
-}
-uint8_t expand6(unsigned v) {
-    return static_cast<uint8_t>((v << 2) | (v >> 4));
-}
 
 // libpng's output goes straight to the file. A failed write is remembered by the file, which
 // ignores what follows; the encoder runs to its end and commit() then reports the failure.
@@ -54,10 +48,10 @@ std::string writePng565(const CoreSurfaceBuffer& pixels, const std::string& path
     png_write_info(png, info);
     for (int y = 0; y < height && file.error().empty(); ++y) {
         for (int x = 0; x < width; ++x) {
-            const unsigned p = pixels.pixel(x, y);
-            row[3 * x + 0] = expand5(p >> 11);
-            row[3 * x + 1] = expand6((p >> 5) & 0x3f);
-            row[3 * x + 2] = expand5(p & 0x1f);
+            const uint16_t p = pixels.pixel(x, y);
+            row[3 * x + 0] = platform::red8(p);
+            row[3 * x + 1] = platform::green8(p);
+            row[3 * x + 2] = platform::blue8(p);
         }
         png_write_row(png, row.data());
     }
