@@ -5,6 +5,7 @@
 #include "TouchEvent.h"
 
 #include "platform/CoreSurface.h"
+#include "platform/KeyEvent.h"
 
 #include <memory>
 #include <string>
@@ -24,7 +25,21 @@ class Backend {
     virtual bool wait(double deadline, std::vector<TouchEvent>& touches) = 0;
     // Shows the pixels of the frame just drawn; null when the key window shows no buffer.
     virtual void present(const CoreSurfaceBuffer* pixels) = 0;
+
+    // Window operations (platform/WindowControl.h). A backend without a window of its own
+    // keeps these defaults: accepted, nothing happens.
+    virtual bool setFullScreen(bool /*on*/) { return false; } // returns the state now
+    virtual bool fullScreen() const { return false; }
+    virtual void setTitle(const std::string& /*title*/) {}
 };
+
+// Key presses. A backend translates each native key press into a KeyEvent (KeyEvent.h says
+// how) and hands it over with postKey, from inside wait(); wait should then return, as it
+// does when touches arrive. After the wait the run loop delivers the posted keys, in order and
+// after that wait's touches, to the application object if it is a KeyResponder. Keys the
+// backend itself acts on (quitting) need not be posted.
+void postKey(const KeyEvent& key);
+bool keysPosted();
 
 // realTime: sleeps until each due time; otherwise a virtual clock jumps there.
 std::unique_ptr<Backend> makeHeadlessBackend(bool realTime);

@@ -2,6 +2,7 @@
 // pool around each piece of work as the phone's run loop has.
 #include "RunLoop.h"
 
+#include "KeyQueue.h"
 #include "MonotonicClock.h"
 #include "PoolScope.h"
 #include "QuitSignal.h"
@@ -84,6 +85,7 @@ long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options) {
     backend_ = &backend;
     long frames = 0;
     std::vector<TouchEvent> touches;
+    takePostedKeys(); // keys left from an earlier run are not this run's
     while (!quitSignalRaised()) {
         fireDueTimers(backend.now());
         bool drew;
@@ -101,6 +103,7 @@ long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options) {
         touches.clear();
         if (!backend.wait(nextFireTime(), touches)) break;
         deliverTouches(touches);
+        deliverKeys(takePostedKeys());
     }
     backend_ = outer;
     return frames;

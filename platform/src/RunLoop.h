@@ -18,6 +18,8 @@ class RunLoop {
 
     // The backend whose clock timers run on; null: the monotonic clock.
     void setBackend(Backend* backend);
+    // The backend the loop runs on (or was given); null outside a run.
+    Backend* backend() const { return backend_; }
     // Seconds on the clock of the backend that runs the loop (a monotonic clock otherwise).
     double now() const;
 
