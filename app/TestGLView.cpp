@@ -1,23 +1,18 @@
 #include "TestGLView.h"
 
 #include "DrawCube.h"
+#include "ImageFolder.h"
 #include "dmFlotte.h"
 
 #include <GLES/gl.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-#ifndef WATER_IMAGE_DIR
-#error "WATER_IMAGE_DIR must name the folder that holds sky.raw and stone3.raw"
-#endif
+#include <string>
 
 dmFlotte* gFlotte = nullptr;
 
 namespace {
-
-constexpr const char* kSkyPath = WATER_IMAGE_DIR "/sky.raw";
-constexpr const char* kStonePath = WATER_IMAGE_DIR "/stone3.raw";
 
 bool readImage(std::FILE* file, char* image) {
     return std::fread(image, 1, TestGLView::kImageBytes, file) == TestGLView::kImageBytes;
@@ -27,8 +22,9 @@ bool readImage(std::FILE* file, char* image) {
 
 // True when both images were read in full. Every file that opened is closed again.
 bool TestGLView::loadImages() {
-    std::FILE* sky = std::fopen(kSkyPath, "rb");
-    std::FILE* stone = std::fopen(kStonePath, "rb");
+    const std::string folder = imageFolder();
+    std::FILE* sky = std::fopen((folder + "/sky.raw").c_str(), "rb");
+    std::FILE* stone = std::fopen((folder + "/stone3.raw").c_str(), "rb");
     bool loaded = false;
     if (sky == nullptr || stone == nullptr) {
         std::printf("\nCouldn't open /tmp/kelvra");

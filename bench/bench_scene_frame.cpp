@@ -1,6 +1,7 @@
 // The cost of one complete demo frame at 320 × 480 on Mesa's llvmpipe, headless: drawRect
 // with the simulation, both image uploads, both passes and the copy into the pixel buffer.
 // Run it from anywhere: it works in the generated data folder.
+#include "ImageFolder.h"
 #include "TestGLView.h"
 #include "dmFlotte.h"
 #include "platform/NSObject.h"
@@ -17,6 +18,7 @@ void BM_SceneFrame(benchmark::State& state) {
         state.SkipWithError("cannot enter the data folder " WATER_DATA_DIR);
         return;
     }
+    setImageFolder(WATER_DATA_DIR);
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
     auto* view = new TestGLView;
     view->initWithFrame(CGRectMake(0, 0, 320, 480));

@@ -1,5 +1,7 @@
 #include "SceneFixture.h"
 
+#include "ImageFolder.h"
+
 #include <cmath>
 #include <fstream>
 
@@ -23,6 +25,7 @@ void SceneTest::SetUp() {
     pool_ = (new NSAutoreleasePool)->init();
     std::filesystem::remove_all(kImageDir);
     std::filesystem::create_directories(kImageDir);
+    setImageFolder(kImageDir.string());
     delete gFlotte;
     gFlotte = nullptr;
 }
@@ -33,6 +36,7 @@ void SceneTest::TearDown() {
     delete gFlotte;
     gFlotte = nullptr;
     std::filesystem::remove_all(kImageDir);
+    setImageFolder("");
     pool_->release();
 }
 

@@ -1,5 +1,5 @@
-// Shared set-up of the scene tests: the fixture image folder the test build of the
-// application reads sky.raw and stone3.raw from, and a fresh global water surface.
+// Shared set-up of the scene tests: the fixture image folder the scene is pointed at for
+// sky.raw and stone3.raw, and a fresh global water surface.
 #pragma once
 
 #include "TestGLView.h"

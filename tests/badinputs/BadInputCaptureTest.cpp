@@ -115,8 +115,10 @@ class BadInputCapture : public ::testing::Test {
         Capture run;
         run.status = subprocess::run(
             {WATER_CAPTURE, "--frames", "3", "--output", (work_ / "frame-%d.png").string()},
-            {.workingDirectory = work_.string(), .environment = {}, .unset = {}}, 120,
-            &run.printed);
+            {.workingDirectory = work_.string(),
+             .environment = {"WATER_IMAGE_DIR=" + kImages.string()},
+             .unset = {}},
+            120, &run.printed);
         const size_t timing = run.printed.find("water-capture: 3 frames in");
         if (timing != std::string::npos)
             run.printed.erase(timing, run.printed.find('\n', timing) + 1 - timing);

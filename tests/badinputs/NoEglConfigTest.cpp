@@ -4,6 +4,7 @@
 // buffer the window or the capture shows: nothing is drawn into it, so it stays black.
 #include "EGLDouble.h"
 #include "GLRecorder.h"
+#include "ImageFolder.h"
 #include "TestGLView.h"
 #include "dmFlotte.h"
 #include "platform/CoreSurface.h"
@@ -11,18 +12,10 @@
 
 #include <gtest/gtest.h>
 
-#include <filesystem>
-
 namespace {
 
-namespace fs = std::filesystem;
-
 TEST(NoEglConfig, ThePrintedLinesSayWhatFailedAndTheFramesLeaveTheScreenBlack) {
-    const fs::path images = WATER_IMAGE_DIR;
-    fs::create_directories(images);
-    for (const char* name : {"sky.raw", "stone3.raw"})
-        fs::copy_file(fs::path(WATER_DATA_DIR) / name, images / name,
-                      fs::copy_options::overwrite_existing);
+    setImageFolder(WATER_DATA_DIR);
 
     const struct {
         const char* stack;
@@ -71,7 +64,7 @@ TEST(NoEglConfig, ThePrintedLinesSayWhatFailedAndTheFramesLeaveTheScreenBlack) {
         delete gFlotte;
         gFlotte = nullptr;
     }
-    fs::remove_all(images);
+    setImageFolder("");
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // the surface created only from two whole images, the images holding the files' first 49152
 // bytes and uploaded as such, and no file left open.
 #include "GLRecorder.h"
+#include "ImageFolder.h"
 #include "SceneImagesInput.h"
 #include "TestGLView.h"
 #include "dmFlotte.h"
@@ -92,6 +93,7 @@ const gldouble::Call* upload(double name) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     std::filesystem::create_directories(kImageDir);
+    setImageFolder(kImageDir.string());
     char capture[] = "/tmp/water-fuzz-stdout-XXXXXX";
     const int fd = mkstemp(capture);
     if (fd < 0) fail("cannot create the stdout capture");
