@@ -1,5 +1,5 @@
 // One frame of the water surface as the demo runs it.
-#include "frame_sequence.h"
+#include "DemoFrame.h"
 
 #include <benchmark/benchmark.h>
 

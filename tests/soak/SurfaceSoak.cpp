@@ -9,6 +9,7 @@
 // height is at most kGain times the largest per-frame term, where kGain is the sum over k of the
 // max-row-sum norms of the step's k-frame response (computed by wave_gain: 1237.09 at most; see
 // docs/reliability.md). Here a cell receives at most 4 * 32 + 127 + 127 per frame.
+#include "DemoFrame.h"
 #include "dmFlotte.h"
 
 #include <algorithm>
@@ -88,10 +89,7 @@ int main(int argc, char** argv) {
     long extraDrops = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long frame = 0; frame < options.frames; ++frame) {
-        f.runWave(0.0f, 2.0f, 4.0f, 32);
-        f.runWave(400.0f, 5.0f, 3.0f, 32);
-        f.runWave(800.0f, 3.0f, 2.0f, 32);
-        f.runWave(1000.0f, 4.0f, 3.0f, 32);
+        stirAsTheDemo(f);
         if (half(random)) {
             f.randomWave();
             ++extraDrops;

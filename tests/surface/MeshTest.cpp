@@ -3,6 +3,7 @@
 //
 // Floats are compared exactly. Where a decimal in a comment has seven digits, the literal in the
 // check is the float the computation gives, written out to nine digits.
+#include "DemoFrame.h"
 #include "LiteralSurface.h"
 #include "SurfaceGrids.h"
 
@@ -360,10 +361,7 @@ TEST(Build, MatchesTheLiteralVersionOnRandomAndStirredSurfaces) {
             v = 0;
     }
     for (int frame = 0; frame < 600; ++frame) {
-        f->runWave(0, 2, 4, 32);
-        f->runWave(400, 5, 3, 32);
-        f->runWave(800, 3, 2, 32);
-        f->runWave(1000, 4, 3, 32);
+        stirAsTheDemo(*f);
         f->update();
         if (frame % 20 == 19) compare(1000 + frame);
     }

@@ -1,5 +1,6 @@
 // The ripple simulation: the cells the disturbances hit, the damped step with its border copies,
 // the one-sided smoothing, the demo's own stirring, and defined behaviour for any float input.
+#include "DemoFrame.h"
 #include "LiteralSurface.h"
 #include "SurfaceGrids.h"
 
@@ -66,13 +67,6 @@ Hit onlyChange(const SimState& before, const dmFlotte& f) {
     EXPECT_EQ(before.wavePhase, f.wavePhase);
     EXPECT_EQ(before.oldIsFirst, f.oldHeight == &f.heightBuf[0]);
     return hit;
-}
-
-void demoDisturbances(dmFlotte& f) {
-    f.runWave(0, 2, 4, 32);
-    f.runWave(400, 5, 3, 32);
-    f.runWave(800, 3, 2, 32);
-    f.runWave(1000, 4, 3, 32);
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -245,7 +239,7 @@ TEST(RandomWave, HitsAnInteriorCellWithADepthBelow128FromThreeDrawsInOrder) {
 TEST(InitFlot, FlattensBothStatesAndLeavesTheSmoothedGridAndThePhase) {
     auto f = freshSurface();
     for (int frame = 0; frame < 3; ++frame) {
-        demoDisturbances(*f);
+        stirAsTheDemo(*f);
         f->update();
     }
     f->setWave(0.3f, 0.7f, 5); // and a fresh disturbance on the older state
@@ -415,7 +409,7 @@ TEST(WorkedExample, OneDropTwoSteps) {
 
 TEST(WorkedExample, TheDemosFirstTwoFrames) {
     auto f = freshSurface();
-    demoDisturbances(*f);
+    stirAsTheDemo(*f);
     EXPECT_TRUE(
         gridIs(*f->oldHeight, {{{50, 26}, -32}, {{13, 5}, -32}, {{15, 48}, -32}, {{40, 46}, -32}}));
     f->update();
@@ -617,7 +611,7 @@ TEST(LongRun, TheDemosStirringStaysBounded) {
     int32_t maxHeight = 0;
     int maxSmooth = 0;
     for (int frame = 0; frame < 5000; ++frame) {
-        demoDisturbances(*f);
+        stirAsTheDemo(*f);
         f->update();
         for (int k = 0; k < 2; ++k) {
             for (const auto& row : f->heightBuf[k]) {
