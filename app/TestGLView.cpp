@@ -46,6 +46,10 @@ bool TestGLView::loadImages() {
 UIView* TestGLView::initWithFrame(CGRect frame) {
     mWidth = kImageSide;
     mHeight = kImageSide;
+    // The surface comes before the camera view sets up EGL, so the GL calls of its set-up
+    // (texture uploads and filters, shading, the scale) find no current context and go nowhere
+    // (Mesa's dispatch ignores them); the frames show the textures DrawCube uploads. Every
+    // backend must let such calls pass harmlessly and make no context current before the view.
     if (loadImages() && gFlotte == nullptr) gFlotte = new dmFlotte(0);
     return UIGLCameraView::initWithFrame(frame);
 }

@@ -14,7 +14,7 @@ extern dmFlotte* gFlotte;
 class TestGLView : public UIGLCameraView {
   public:
     static constexpr int32_t kImageSide = 128;
-    static constexpr size_t kImageBytes = 49152; // 128 × 128 RGB
+    static constexpr size_t kImageBytes = size_t{kImageSide} * kImageSide * 3; // RGB
 
     // Loads the images and creates the surface, then always goes on to the camera view.
     UIView* initWithFrame(CGRect frame) override;
@@ -22,6 +22,7 @@ class TestGLView : public UIGLCameraView {
 
     char* mbmpImage = nullptr;  // sky, becomes texture name 1
     char* mbmpImage2 = nullptr; // stone, becomes texture name 2
+    // The handheld's long was 32 bits; int32_t keeps that width where long has 64.
     int32_t mWidth = 0;
     int32_t mHeight = 0;
 

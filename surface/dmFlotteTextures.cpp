@@ -17,6 +17,8 @@ constexpr int kBytesPerPixel[2] = {4, 3};
 constexpr int kHeaderBase = 42;
 // The GL names of slots 0 and 1; fixed, never generated.
 constexpr GLuint kTextureName[2] = {1, 2};
+// Both filters are set through glTexParameterf, which takes the enumerant as a float.
+constexpr GLfloat kLinear = GL_LINEAR;
 
 bool validSlot(int slot) {
     return slot == 0 || slot == 1;
@@ -101,8 +103,8 @@ void dmFlotte::_init_GfxContext() {
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA, texWidth[0], texHeight[0], 0, GL_RGBA, GL_UNSIGNED_BYTE,
                  texImage[0]);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 9729.0f);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 9729.0f);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, kLinear);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kLinear);
 
     // Slot 1, RGB, as texture name 2; shrunk once by four when the GL cannot take its width.
     glBindTexture(GL_TEXTURE_2D, kTextureName[1]);
@@ -117,8 +119,8 @@ void dmFlotte::_init_GfxContext() {
         height = texHeight[1] / 4;
     }
     glTexImage2D(GL_TEXTURE_2D, 0, GL_RGB, width, height, 0, GL_RGB, GL_UNSIGNED_BYTE, texImage[1]);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, 9729.0f);
-    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, 9729.0f);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, kLinear);
+    glTexParameterf(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, kLinear);
 
     glMatrixMode(GL_MODELVIEW);
     glScalef(0.01f, 0.01f, 0.01f);

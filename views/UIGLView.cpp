@@ -209,6 +209,8 @@ void UIGLView::copyFrameToScreenSurface() {
     }
 }
 
+// The demo's one view lives as long as the process, but tests and windows that make views
+// again would otherwise leak a context, a surface and a frame's memory with each one.
 UIGLView::~UIGLView() {
     if (mEGLDisplay != nullptr) {
         if (mEGLContext != nullptr && eglGetCurrentContext() == mEGLContext)
