@@ -32,7 +32,8 @@ int runApplication(UIApplicationClass appClass, const UIApplicationRunOptions& o
         app->applicationDidFinishLaunching(nullptr);
         pool->release();
     }
-    RunLoop::main().run(backend, options);
+    UIApplicationRunResult ended;
+    ended.frames = RunLoop::main().run(backend, options, &ended.quitSignal);
     {
         NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
         app->applicationWillTerminate();
@@ -44,6 +45,7 @@ int runApplication(UIApplicationClass appClass, const UIApplicationRunOptions& o
     shared = nullptr;
     app->release();
     setScreenSize(kDefaultScreenWidth, kDefaultScreenHeight);
+    if (options.result != nullptr) *options.result = ended;
     return 0;
 }
 

@@ -9,8 +9,8 @@ namespace {
 
 volatile std::sig_atomic_t raised = 0;
 
-extern "C" void onQuitSignal(int) {
-    raised = 1;
+extern "C" void onQuitSignal(int number) {
+    raised = number;
 }
 
 } // namespace
@@ -40,6 +40,10 @@ QuitSignalScope::~QuitSignalScope() {
 
 bool quitSignalRaised() {
     return raised != 0;
+}
+
+int quitSignalNumber() {
+    return raised;
 }
 
 } // namespace platform

@@ -19,5 +19,7 @@ class QuitSignalScope {
 
 // True once SIGINT or SIGTERM arrived inside the current scope.
 bool quitSignalRaised();
+// The signal that arrived last inside the current scope (SIGINT or SIGTERM), or 0.
+int quitSignalNumber();
 
 } // namespace platform

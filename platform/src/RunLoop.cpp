@@ -80,10 +80,12 @@ void RunLoop::sweep() {
         timer->release();
 }
 
-long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options) {
+long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options, int* quitSignal) {
     Backend* outer = backend_;
     backend_ = &backend;
     long frames = 0;
+    // A signal that arrives while the last frame draws does not make a finished run unfinished.
+    bool reachedItsEnd = false;
     std::vector<TouchEvent> touches;
     takePostedKeys(); // keys left from an earlier run are not this run's
     while (!quitSignalRaised()) {
@@ -98,7 +100,9 @@ long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options) {
             backend.present(pixels);
             if (options.onFrame && pixels != nullptr) options.onFrame(frames, *pixels);
             ++frames;
-            if (options.maxFrames > 0 && frames >= options.maxFrames) break;
+            reachedItsEnd = (options.maxFrames > 0 && frames >= options.maxFrames) ||
+                            (options.stopAfterFrame && options.stopAfterFrame());
+            if (reachedItsEnd) break;
         }
         touches.clear();
         if (!backend.wait(nextFireTime(), touches)) break;
@@ -106,6 +110,7 @@ long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options) {
         deliverKeys(takePostedKeys());
     }
     backend_ = outer;
+    if (quitSignal != nullptr) *quitSignal = reachedItsEnd ? 0 : quitSignalNumber();
     return frames;
 }
 

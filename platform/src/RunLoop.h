@@ -36,9 +36,10 @@ class RunLoop {
     std::size_t timerCount() const;
 
     // Runs on `backend` (its clock included) until the backend reports the end, a quit signal
-    // arrives or options.maxFrames display passes have drawn. Returns the number of display passes
-    // that drew.
-    long run(Backend& backend, const UIApplicationRunOptions& options);
+    // arrives, options.maxFrames display passes have drawn or options.stopAfterFrame says so.
+    // Returns the number of display passes that drew; `quitSignal`, when given, receives the
+    // signal that ended the run before its own end, or 0.
+    long run(Backend& backend, const UIApplicationRunOptions& options, int* quitSignal = nullptr);
 
   private:
     // Releases the timers that were invalidated since the last sweep.

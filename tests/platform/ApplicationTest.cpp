@@ -173,6 +173,45 @@ TEST_F(ApplicationTest, SignalEndsTheRunGracefullyAndTheFormerHandlerComesBack) 
     sigaction(SIGTERM, &before, nullptr);
 }
 
+TEST_F(ApplicationTest, TheResultTellsHowManyFramesDrewAndWhichSignalEndedTheRunEarly) {
+    const struct {
+        const char* what;
+        long maxFrames;
+        int signalAtTick; // raised during that tick (from 1), 0: none
+        int signal;
+        long stopAfter; // stopAfterFrame says yes once this many frames drew, 0: never
+        long frames;
+        int quitSignal;
+    } cases[] = {
+        {"all frames", 4, 0, 0, 0, 4, 0},
+        {"SIGINT before the end", 0, 3, SIGINT, 0, 3, SIGINT},
+        {"SIGTERM before the end", 10, 2, SIGTERM, 0, 2, SIGTERM},
+        {"a signal while the last frame draws: finished", 3, 3, SIGINT, 0, 3, 0},
+        {"the caller stops it", 10, 0, 0, 2, 2, 0},
+        {"the caller stops it as a signal arrives", 10, 2, SIGTERM, 2, 2, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runner_doubles::resetDoubles();
+        TickingApp::onTick = [&](TickingApp& app) {
+            if (long(app.tickDates.size()) == c.signalAtTick) std::raise(c.signal);
+        };
+        UIApplicationRunOptions o = headless(c.maxFrames);
+        long drawn = 0;
+        o.onFrame = [&](long, const CoreSurfaceBuffer&) { ++drawn; };
+        if (c.stopAfter > 0) o.stopAfterFrame = [&] { return drawn >= c.stopAfter; };
+        UIApplicationRunResult result;
+        result.frames = -1;
+        result.quitSignal = -1;
+        o.result = &result;
+        EXPECT_EQ(run(o), 0);
+        EXPECT_EQ(result.frames, c.frames);
+        EXPECT_EQ(drawn, c.frames);
+        EXPECT_EQ(result.quitSignal, c.quitSignal);
+        EXPECT_EQ(std::count(journal().begin(), journal().end(), "terminate"), 1);
+    }
+}
+
 TEST_F(ApplicationTest, InvalidRunOptionsAreRefusedBeforeAnythingIsCreated) {
     const struct {
         const char* what;

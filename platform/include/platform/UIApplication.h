@@ -24,6 +24,12 @@ template <class App> UIApplicationClass UIApplicationClassOf() {
     return [] { return static_cast<UIApplication*>(new App); };
 }
 
+// How a run ended, for programs that report it.
+struct UIApplicationRunResult {
+    long frames = 0;    // display passes that drew
+    int quitSignal = 0; // SIGINT or SIGTERM when one ended the run early, otherwise 0
+};
+
 struct UIApplicationRunOptions {
     enum class Backend {
         Automatic, // a window when a display can be opened, otherwise an error
@@ -42,6 +48,12 @@ struct UIApplicationRunOptions {
     // Called after every display pass that drew, with its number (from 0) and the pixels the
     // key window shows.
     std::function<void(long frame, const CoreSurfaceBuffer& pixels)> onFrame;
+    // Asked after each display pass that drew (after onFrame): true ends the run there, as
+    // reaching maxFrames does; for a caller that cannot go on, such as one whose output failed.
+    std::function<bool()> stopAfterFrame;
+    // When set, receives how the run ended. The exit status stays 0 after a quit signal: the
+    // program did what it was asked; a program that reports unfinished work reads this instead.
+    UIApplicationRunResult* result = nullptr;
 };
 
 // Creates the application object, sends the launch notification, runs the run loop until
