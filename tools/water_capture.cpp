@@ -6,6 +6,7 @@
 #include "platform/UIApplication.h"
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <string>
 
@@ -28,28 +29,41 @@ int main(int argc, char** argv) {
     run.maxFrames = options.frames;
     run.realTime = options.realTime;
     long written = 0;
-    bool failed = false;
+    std::string failure;
     run.onFrame = [&](long frame, const CoreSurfaceBuffer& pixels) {
-        if (failed || !options.keeps(frame)) return;
-        const std::string path = options.pathFor(frame);
-        if (const std::string problem = writePng565(pixels, path); !problem.empty()) {
-            std::fprintf(stderr, "water-capture: %s\n", problem.c_str());
-            failed = true;
-            return;
-        }
-        ++written;
+        if (!options.keeps(frame)) return;
+        failure = writePng565(pixels, options.pathFor(frame));
+        if (failure.empty()) ++written;
     };
+    // The first file that cannot be written ends the run: the frames after it would be lost too.
+    run.stopAfterFrame = [&] { return !failure.empty(); };
+    UIApplicationRunResult result;
+    run.result = &result;
 
     const auto start = std::chrono::steady_clock::now();
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
-    int status = UIApplicationMain(argc, argv, UIApplicationClassOf<GLViewTestApp>(), run);
+    const int status = UIApplicationMain(argc, argv, UIApplicationClassOf<GLViewTestApp>(), run);
     pool->release();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
     std::fflush(stdout);
+    if (status != 0) return status; // it could not start and said why
+    if (!failure.empty()) {
+        std::fprintf(stderr, "water-capture: %s\n", failure.c_str());
+        return 1;
+    }
+    const double rate = seconds > 0 ? double(result.frames) / seconds : 0.0;
+    if (result.quitSignal != 0) {
+        std::fprintf(stderr,
+                     "water-capture: interrupted by %s after %ld of %ld frames in %.2f s "
+                     "(%.0f frames/s), %ld written\n",
+                     result.quitSignal == SIGINT ? "SIGINT" : "SIGTERM", result.frames,
+                     options.frames, seconds, rate, written);
+        // As shells report a command that a signal ended.
+        return 128 + result.quitSignal;
+    }
     std::fprintf(stderr, "water-capture: %ld frames in %.2f s (%.0f frames/s), %ld written\n",
-                 options.frames, seconds, seconds > 0 ? options.frames / seconds : 0.0, written);
-    if (status == 0 && failed) status = 1;
-    return status;
+                 result.frames, seconds, rate, written);
+    return 0;
 }

@@ -3,8 +3,13 @@
 #include "Subprocess.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <regex>
 #include <set>
 
 namespace {
@@ -20,14 +25,26 @@ class CaptureRun : public ::testing::Test {
         fs::remove_all(out_);
         fs::create_directories(out_);
     }
-    void TearDown() override { fs::remove_all(out_); }
+    void TearDown() override {
+        // A case may have taken the write permission away; removing needs it back.
+        for (const auto& entry : fs::recursive_directory_iterator(out_))
+            if (entry.is_directory()) fs::permissions(entry.path(), fs::perms::owner_all);
+        fs::remove_all(out_);
+    }
 
-    int capture(const std::vector<std::string>& args, std::string* output) {
-        std::vector<std::string> argv{WATER_CAPTURE};
-        argv.insert(argv.end(), args.begin(), args.end());
+    static std::vector<std::string> argv(const std::vector<std::string>& args) {
+        std::vector<std::string> all{WATER_CAPTURE};
+        all.insert(all.end(), args.begin(), args.end());
+        return all;
+    }
+    static subprocess::Options inDataFolder() {
         subprocess::Options options;
         options.workingDirectory = WATER_DATA_DIR;
-        return subprocess::run(argv, options, 120, output);
+        return options;
+    }
+    int capture(const std::vector<std::string>& args, std::string* output,
+                subprocess::Options options = inDataFolder()) {
+        return subprocess::run(argv(args), options, 120, output);
     }
 
     fs::path out_;
@@ -103,6 +120,141 @@ TEST_F(CaptureRun, ReportsWhatItCannotDo) {
 
     EXPECT_EQ(capture({"--help"}, &output), 0);
     EXPECT_EQ(output.rfind("Usage: water-capture", 0), 0u) << output;
+}
+
+std::string readFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+std::set<std::string> filesIn(const fs::path& folder) {
+    std::set<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder))
+        names.insert(entry.path().filename());
+    return names;
+}
+
+// The lines the program itself printed (the scene's diagnostic lines left out).
+std::vector<std::string> ownLines(const std::string& output) {
+    std::vector<std::string> lines;
+    size_t start = 0;
+    for (size_t end; (end = output.find('\n', start)) != std::string::npos; start = end + 1)
+        if (output.compare(start, 15, "water-capture: ") == 0)
+            lines.push_back(output.substr(start, end - start));
+    return lines;
+}
+
+// A picture that cannot be written, and why. Every run keeps frame 30 and each one after it of
+// a run far longer than the test waits: only a run that ends at the first failure passes.
+struct WriteFailure {
+    const char* what;
+    const char* folder; // inside the test's folder; holds an earlier f-30.png unless missing
+    bool missing;
+    bool readOnly;
+    long long fileSizeLimit; // the first kept frame is several times larger
+    const char* reason;
+};
+
+void PrintTo(const WriteFailure& c, std::ostream* out) {
+    *out << c.what;
+}
+
+class CaptureWriteFailure : public CaptureRun,
+                            public ::testing::WithParamInterface<WriteFailure> {};
+
+TEST_P(CaptureWriteFailure, EndsAtOnceWithOneLineAndLeavesNoPartialPicture) {
+    const WriteFailure& c = GetParam();
+    if (c.readOnly && !subprocess::canObeyPermissions())
+        GTEST_SKIP() << "running as root without CAP_SETPCAP: permission bits cannot bind the "
+                        "program";
+    const fs::path folder = out_ / c.folder;
+    const fs::path picture = folder / "f-30.png";
+    const std::string earlier = "an earlier picture of this name";
+    if (!c.missing) {
+        fs::create_directories(folder);
+        std::ofstream(picture, std::ios::binary) << earlier;
+    }
+    if (c.readOnly)
+        fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                    fs::perms::group_read | fs::perms::group_exec);
+    subprocess::Options options = inDataFolder();
+    options.fileSizeLimit = c.fileSizeLimit;
+    options.obeyPermissions = c.readOnly;
+
+    std::string output;
+    const int status =
+        capture({"-n", "100000000", "-k", "30-99999999", "-o", (folder / "f-%02d.png").string()},
+                &output, options);
+    EXPECT_EQ(status, 1) << output;
+    EXPECT_EQ(ownLines(output), std::vector<std::string>{"water-capture: cannot write " +
+                                                         picture.string() + ": " + c.reason})
+        << output;
+    if (c.missing) {
+        EXPECT_FALSE(fs::exists(folder));
+    } else {
+        EXPECT_EQ(filesIn(folder), std::set<std::string>{"f-30.png"});
+        const std::string now = readFile(picture);
+        EXPECT_TRUE(now == earlier) << "f-30.png changed: now " << now.size() << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CaptureWriteFailure,
+    ::testing::Values(
+        WriteFailure{"FileSizeLimit", "", false, false, 4096, "File too large"},
+        WriteFailure{"UnwritableFolder", "locked", false, true, -1, "Permission denied"},
+        WriteFailure{"MissingFolder", "missing", true, false, -1, "No such file or directory"}),
+    [](const ::testing::TestParamInfo<WriteFailure>& info) { return info.param.what; });
+
+TEST_F(CaptureRun, AnInterruptedRunSaysSoAndItsCountsMatchThePicturesOnDisk) {
+    const struct {
+        int signal;
+        const char* name;
+        int status;
+    } cases[] = {{SIGINT, "SIGINT", 130}, {SIGTERM, "SIGTERM", 143}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        const fs::path folder = out_ / c.name;
+        fs::create_directories(folder);
+        // Every tenth frame of a run far longer than the test.
+        subprocess::Process run(argv({"-n", "100000000", "-k", "0-99999999/10", "-s", "64x48", "-o",
+                                      (folder / "f-%d.png").string()}),
+                                inDataFolder());
+        ASSERT_TRUE(run.started());
+        // Long enough that the printed seconds, rounded to 0.01, give the rate closely.
+        usleep(500000);
+        for (int i = 0; i < 6000 && filesIn(folder).size() < 3 && run.running(); ++i)
+            usleep(10000);
+        run.signal(c.signal);
+        ASSERT_EQ(run.wait(60), c.status) << run.output();
+
+        const std::vector<std::string> lines = ownLines(run.output());
+        ASSERT_EQ(lines.size(), 1u) << run.output();
+        std::smatch m;
+        ASSERT_TRUE(std::regex_match(
+            lines[0], m,
+            std::regex("water-capture: interrupted by " + std::string(c.name) +
+                       " after ([0-9]+) of 100000000 frames in ([0-9.]+) s \\(([0-9]+) "
+                       "frames/s\\), ([0-9]+) written")))
+            << lines[0];
+        const long rendered = std::stol(m[1]);
+        const double seconds = std::stod(m[2]);
+        const double rate = std::stod(m[3]);
+        const long written = std::stol(m[4]);
+
+        // Frames 0, 10, 20 ... up to the last one rendered, each a whole picture.
+        EXPECT_EQ(written, (rendered + 9) / 10);
+        std::set<std::string> expected;
+        for (long frame = 0; frame < rendered; frame += 10)
+            expected.insert("f-" + std::to_string(frame) + ".png");
+        EXPECT_EQ(filesIn(folder), expected);
+        for (const std::string& name : expected)
+            EXPECT_EQ(readRgbPng((folder / name).string()).width, 64) << name;
+        // The rate is over the frames rendered; the seconds are printed rounded to 0.01.
+        ASSERT_GT(seconds, 0.1);
+        const double expectedRate = rendered / seconds;
+        EXPECT_NEAR(rate, expectedRate, expectedRate * 0.006 / seconds + 1);
+    }
 }
 
 } // namespace

@@ -1,14 +1,19 @@
 #include "Subprocess.h"
 
 #include <fcntl.h>
+#include <linux/capability.h>
 #include <poll.h>
 #include <signal.h>
+#include <sys/prctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
+#include <fstream>
+#include <sstream>
 
 namespace subprocess {
 
@@ -23,6 +28,15 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
             _exit(126);
         for (const std::string& name : options.unset)
             unsetenv(name.c_str());
+        if (options.fileSizeLimit >= 0) {
+            const rlimit limit{rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
+            ::signal(SIGXFSZ, SIG_IGN); // an ignored signal stays ignored across exec
+            if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kSetupFailed);
+        }
+        // Dropped from the bounding set: root's capabilities after exec come from it.
+        if (options.obeyPermissions && geteuid() == 0 &&
+            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0)
+            _exit(kSetupFailed);
         for (const std::string& entry : options.environment) {
             const size_t eq = entry.find('=');
             setenv(entry.substr(0, eq).c_str(), entry.substr(eq + 1).c_str(), 1);
@@ -91,6 +105,21 @@ int Process::wait(double timeoutSeconds) {
     while (pipe_ >= 0 && std::chrono::steady_clock::now() <= end)
         drain(true);
     return status_ == -2 ? -1 : status_;
+}
+
+bool canObeyPermissions() {
+    if (geteuid() != 0) return true;
+    // Dropping from the bounding set takes CAP_SETPCAP in the effective set.
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("CapEff:", 0) != 0) continue;
+        std::istringstream hex(line.substr(7));
+        unsigned long long effective = 0;
+        hex >> std::hex >> effective;
+        return (effective >> CAP_SETPCAP & 1) != 0;
+    }
+    return false;
 }
 
 int run(const std::vector<std::string>& argv, const Options& options, double timeoutSeconds,

@@ -12,7 +12,19 @@ struct Options {
     std::string workingDirectory;         // empty: the test's own
     std::vector<std::string> environment; // NAME=value entries added to (or replacing) ours
     std::vector<std::string> unset;       // names removed from the environment
+    // The largest file the program may write, in bytes (RLIMIT_FSIZE), with SIGXFSZ ignored so
+    // that a write past it fails with EFBIG rather than killing the program; negative: no limit.
+    long long fileSizeLimit = -1;
+    // Run as root without CAP_DAC_OVERRIDE, so that permission bits bind the program as they
+    // bind any user. No effect for other users. See canObeyPermissions().
+    bool obeyPermissions = false;
 };
+
+// Whether obeyPermissions can be honoured here: not root, or root allowed to drop capabilities.
+bool canObeyPermissions();
+
+// What the child exits with when it cannot set up the options above.
+constexpr int kSetupFailed = 125;
 
 class Process {
   public:
