@@ -6,10 +6,10 @@
 #include <unistd.h>
 
 #include <csignal>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
-#include <regex>
 #include <set>
 
 namespace {
@@ -230,17 +230,19 @@ TEST_F(CaptureRun, AnInterruptedRunSaysSoAndItsCountsMatchThePicturesOnDisk) {
 
         const std::vector<std::string> lines = ownLines(run.output());
         ASSERT_EQ(lines.size(), 1u) << run.output();
-        std::smatch m;
-        ASSERT_TRUE(std::regex_match(
-            lines[0], m,
-            std::regex("water-capture: interrupted by " + std::string(c.name) +
-                       " after ([0-9]+) of 100000000 frames in ([0-9.]+) s \\(([0-9]+) "
-                       "frames/s\\), ([0-9]+) written")))
+        char signal[8] = {};
+        long rendered = -1, asked = -1, written = -1;
+        double seconds = 0, rate = 0;
+        int end = 0;
+        ASSERT_EQ(std::sscanf(lines[0].c_str(),
+                              "water-capture: interrupted by %7s after %ld of %ld frames in %lf s "
+                              "(%lf frames/s), %ld written%n",
+                              signal, &rendered, &asked, &seconds, &rate, &written, &end),
+                  6)
             << lines[0];
-        const long rendered = std::stol(m[1]);
-        const double seconds = std::stod(m[2]);
-        const double rate = std::stod(m[3]);
-        const long written = std::stol(m[4]);
+        EXPECT_EQ(size_t(end), lines[0].size()) << lines[0];
+        EXPECT_STREQ(signal, c.name);
+        EXPECT_EQ(asked, 100000000);
 
         // Frames 0, 10, 20 ... up to the last one rendered, each a whole picture.
         EXPECT_EQ(written, (rendered + 9) / 10);
