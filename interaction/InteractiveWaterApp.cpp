@@ -1,0 +1,108 @@
+#include "InteractiveWaterApp.h"
+
+#include "Screenshot.h"
+
+#include "platform/NSTimer.h"
+#include "platform/UIHardware.h"
+#include "platform/UIWindow.h"
+#include "platform/WindowControl.h"
+
+#include <chrono>
+#include <cstdio>
+
+InteractiveWaterApp::Settings& InteractiveWaterApp::settings() {
+    static Settings s;
+    return s;
+}
+
+void InteractiveWaterApp::applicationDidFinishLaunching(NSObject* /*notification*/) {
+    NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
+    UIHardware::_setStatusBarHeight(0);
+    setStatusBarMode(0, 0, 0, 0);
+    const CGRect rect = UIHardware::fullScreenApplicationContentRect();
+    UIWindow* window = (new UIWindow)->initWithContentRect(rect);
+    window->orderFront(this);
+    window->makeKey(this);
+    window->_setHidden(false);
+    auto* view = new InteractiveWaterView;
+    if (view->initWithFrame(rect) == nullptr) {
+        view->release();
+        view = nullptr;
+    } else {
+        const Settings& s = settings();
+        view->setRaining(s.rain);
+        view->setClearWater(s.clearWater);
+        for (const Settings::Drop& drop : s.drops)
+            view->scheduleDrop(CGPoint{drop.x, drop.y}, drop.frame);
+    }
+    window->setContentView(view);
+    mGLView = view;
+    NSTimer::scheduledTimerWithTimeInterval(kFrameInterval, this, &InteractiveWaterApp::tick,
+                                            nullptr, true);
+    pool->release();
+}
+
+InteractiveWaterView* InteractiveWaterApp::view() const {
+    return static_cast<InteractiveWaterView*>(mGLView);
+}
+
+void InteractiveWaterApp::tick() {
+    update();
+    InteractiveWaterView* v = view();
+    if (v == nullptr) return;
+    const double now =
+        std::chrono::duration<double>(std::chrono::steady_clock::now().time_since_epoch()).count();
+    double rate = 0;
+    if (meter_.sample(now, v->framesDrawn(), rate)) {
+        char title[160];
+        std::snprintf(title, sizeof title, "%s - %.0f frames/s%s", settings().title.c_str(), rate,
+                      v->paused() ? " (paused)" : "");
+        platform::setWindowTitle(title);
+    }
+}
+
+void InteractiveWaterApp::keyDown(const platform::KeyEvent& key) {
+    if (const std::optional<KeyCommand> command = commandForKey(key)) perform(*command);
+}
+
+void InteractiveWaterApp::perform(KeyCommand command) {
+    InteractiveWaterView* v = view();
+    switch (command) {
+    case KeyCommand::TogglePause:
+        if (v != nullptr) v->setPaused(!v->paused());
+        break;
+    case KeyCommand::Step:
+        if (v != nullptr) v->step();
+        break;
+    case KeyCommand::ToggleRain:
+        if (v != nullptr) v->setRaining(!v->raining());
+        break;
+    case KeyCommand::ToggleClearWater:
+        if (v != nullptr) v->setClearWater(!v->clearWater());
+        break;
+    case KeyCommand::Screenshot: {
+        const auto* pixels =
+            v != nullptr ? static_cast<const CoreSurfaceBuffer*>(v->mScreenSurface) : nullptr;
+        if (pixels == nullptr || v->framesDrawn() == 0) {
+            std::fprintf(stderr, "%s: no picture to save yet\n", settings().title.c_str());
+            break;
+        }
+        std::string error;
+        const std::string path = saveScreenshot(*pixels, settings().screenshotFolder, error);
+        if (path.empty())
+            std::fprintf(stderr, "%s: screenshot not saved: %s\n", settings().title.c_str(),
+                         error.c_str());
+        else
+            std::printf("screenshot saved to %s\n", path.c_str());
+        std::fflush(stdout);
+        break;
+    }
+    case KeyCommand::ToggleFullScreen:
+        platform::toggleFullScreen();
+        break;
+    case KeyCommand::Help:
+        std::fputs(keyAndMouseHelp().c_str(), stdout);
+        std::fflush(stdout);
+        break;
+    }
+}

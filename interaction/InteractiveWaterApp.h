@@ -1,0 +1,42 @@
+// The demo application with the water to play with: the interactive scene view, its keys,
+// and the frame rate in the window title.
+#pragma once
+
+#include "FrameRateMeter.h"
+#include "GLViewTestApp.h"
+#include "InteractiveWaterView.h"
+#include "KeyCommands.h"
+
+#include "platform/KeyResponder.h"
+
+#include <string>
+#include <vector>
+
+class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder {
+  public:
+    // How a run starts; set before the application is created (water-capture scripts it).
+    struct Settings {
+        bool rain = false;
+        bool clearWater = false;
+        struct Drop {
+            float x, y; // screen point
+            long frame; // from 0
+        };
+        std::vector<Drop> drops;
+        std::string title = "water-demo";
+        std::string screenshotFolder = ".";
+    };
+    static Settings& settings();
+
+    // The launch of GLViewTestApp, with the interactive view and a timer that also keeps the
+    // frame rate in the title.
+    void applicationDidFinishLaunching(NSObject* notification) override;
+    void keyDown(const platform::KeyEvent& key) override;
+    void perform(KeyCommand command);
+    void tick();
+
+    InteractiveWaterView* view() const;
+
+  private:
+    FrameRateMeter meter_;
+};

@@ -1,0 +1,63 @@
+// The scene view with the water to play with: drops where the water is clicked, rain, clear
+// water, and pausing and stepping the water, around the scene's own frame.
+#pragma once
+
+#include "ClickDetector.h"
+#include "TestGLView.h"
+#include "WaterPicker.h"
+
+#include <vector>
+
+class InteractiveWaterView : public TestGLView {
+  public:
+    // Depth of a clicked drop: a ring that stands out from the four moving disturbances.
+    static constexpr int kDropDepth = 300;
+    // Rain: one random drop every this many steps of the water (about eight a second).
+    static constexpr long kStepsPerRaindrop = 4;
+    // Opacity of the sky's reflection in clear water; the floor shows through the rest.
+    static constexpr float kClearWaterReflection = 0.55f;
+
+    void drawRect(CGRect rect) override;
+    void beginScene() override;
+    void positionCamera() override;
+    void mouseDown(GSEventRef event) override;
+    void mouseDragged(GSEventRef event) override;
+    void mouseUp(GSEventRef event) override;
+
+    // A frozen frame still draws the water as it stands, under the camera as it moves.
+    void setPaused(bool paused) { paused_ = paused; }
+    bool paused() const { return paused_; }
+    // While paused: the next frame advances the water by one step.
+    void step() { stepRequested_ = paused_; }
+    void setRaining(bool raining) { raining_ = raining; }
+    bool raining() const { return raining_; }
+    void setClearWater(bool clear);
+    bool clearWater() const { return clearWater_; }
+    // A drop under the screen point in the next frame that advances the water, or in frame
+    // `frame` (counted from 0) if that is later.
+    void dropAt(CGPoint point) { scheduleDrop(point, framesDrawn_); }
+    void scheduleDrop(CGPoint point, long frame);
+
+    long framesDrawn() const { return framesDrawn_; }
+    long waterSteps() const { return waterSteps_; }
+
+  private:
+    struct Drop {
+        CGPoint point;
+        long frame;
+    };
+    void drawFrozenFrame();
+    void disturbWater();
+
+    bool paused_ = false;
+    bool stepRequested_ = false;
+    bool raining_ = false;
+    bool clearWater_ = false;
+    bool reflectionChanged_ = false;
+    bool advancing_ = false; // inside a frame that steps the water
+    bool inDrag_ = false;
+    long framesDrawn_ = 0;
+    long waterSteps_ = 0;
+    std::vector<Drop> drops_;
+    ClickDetector clicks_;
+};

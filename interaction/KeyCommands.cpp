@@ -1,0 +1,81 @@
+#include "KeyCommands.h"
+
+#include <iterator>
+
+namespace {
+
+using platform::Key;
+
+struct Binding {
+    Key key;
+    char32_t character; // for Key::Character
+    KeyCommand command;
+    const char* name;
+};
+
+// In the order help lists them; a command's keys follow one another.
+constexpr Binding kBindings[] = {
+    {Key::Character, U' ', KeyCommand::TogglePause, "Space"},
+    {Key::Character, U'.', KeyCommand::Step, "."},
+    {Key::Right, 0, KeyCommand::Step, "Right"},
+    {Key::Character, U'r', KeyCommand::ToggleRain, "R"},
+    {Key::Character, U'c', KeyCommand::ToggleClearWater, "C"},
+    {Key::Character, U's', KeyCommand::Screenshot, "S"},
+    {Key::F12, 0, KeyCommand::Screenshot, "F12"},
+    {Key::Character, U'f', KeyCommand::ToggleFullScreen, "F"},
+    {Key::F11, 0, KeyCommand::ToggleFullScreen, "F11"},
+    {Key::Character, U'?', KeyCommand::Help, "?"},
+    {Key::Character, U'h', KeyCommand::Help, "H"},
+};
+
+const char* whatItDoes(KeyCommand command) {
+    switch (command) {
+    case KeyCommand::TogglePause:
+        return "pause or resume the water (the camera still moves)";
+    case KeyCommand::Step:
+        return "while paused, advance the water one frame";
+    case KeyCommand::ToggleRain:
+        return "rain on or off";
+    case KeyCommand::ToggleClearWater:
+        return "clear water on or off: the stone floor shows through the reflection";
+    case KeyCommand::Screenshot:
+        return "save the picture as a PNG file in the working folder";
+    case KeyCommand::ToggleFullScreen:
+        return "full screen on or off";
+    case KeyCommand::Help:
+        return "print this list";
+    }
+    return "";
+}
+
+} // namespace
+
+std::optional<KeyCommand> commandForKey(const platform::KeyEvent& key) {
+    if (key.ctrl || key.alt) return std::nullopt;
+    for (const Binding& b : kBindings) {
+        if (b.key != key.key || (b.key == Key::Character && b.character != key.character)) continue;
+        if (key.repeat && b.command != KeyCommand::Step) return std::nullopt;
+        return b.command;
+    }
+    return std::nullopt;
+}
+
+std::string keyAndMouseHelp() {
+    std::string text = "Keys:\n";
+    for (auto b = std::begin(kBindings); b != std::end(kBindings);) {
+        std::string keys = b->name;
+        const KeyCommand command = b->command;
+        for (++b; b != std::end(kBindings) && b->command == command; ++b)
+            keys += std::string(" or ") + b->name;
+        text += "  " + keys + std::string(keys.size() < 14 ? 14 - keys.size() : 1, ' ') +
+                whatItDoes(command) + "\n";
+    }
+    text += "  Esc or Ctrl+Q quit\n"
+            "Mouse (fingers on a touch screen):\n"
+            "  click (tap)                       a drop where you click on the water\n"
+            "  left drag (one finger)            orbit (the demo looks straight down)\n"
+            "  right drag, Shift+left (two)      zoom\n"
+            "  middle drag, Ctrl/Alt+left (three) pan\n"
+            "  double click (double tap)         reset the camera\n";
+    return text;
+}
