@@ -16,6 +16,10 @@ const char* const kCaptureUsage =
     "                      (default frame-%04d.png)\n"
     "  -s, --size WxH      screen size in pixels (default 320x480)\n"
     "      --realtime      tick at the demo's 0.033 s rate instead of as fast as possible\n"
+    "      --drop X,Y@N    a drop on the water under the screen point X,Y (pixels from the\n"
+    "                      top left) in frame N, as a click in the demo; repeatable\n"
+    "      --rain          rain on the water, as R in the demo\n"
+    "      --clear-water   see-through water, the floor showing, as C in the demo\n"
     "  -h, --help          show this help\n";
 
 namespace {
@@ -95,6 +99,22 @@ bool parseSize(std::string_view text, int& width, int& height) {
     return true;
 }
 
+// X,Y@N: a point within the largest screen and a frame number.
+bool parseDrop(std::string_view text, CaptureOptions::Drop& drop) {
+    const size_t comma = text.find(',');
+    const size_t at = text.find('@');
+    long x = 0, y = 0;
+    if (comma == std::string_view::npos || at == std::string_view::npos || at < comma ||
+        !parseNumber(text.substr(0, comma), x) ||
+        !parseNumber(text.substr(comma + 1, at - comma - 1), y) ||
+        !parseNumber(text.substr(at + 1), drop.frame))
+        return false;
+    if (x < 0 || y < 0 || x >= 8192 || y >= 8192 || drop.frame < 0) return false;
+    drop.x = static_cast<float>(x);
+    drop.y = static_cast<float>(y);
+    return true;
+}
+
 } // namespace
 
 bool CaptureOptions::keeps(long frame) const {
@@ -143,6 +163,20 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             options.help = true;
         } else if (arg == "--realtime") {
             options.realTime = true;
+        } else if (arg == "--rain") {
+            options.rain = true;
+        } else if (arg == "--clear-water") {
+            options.clearWater = true;
+        } else if (arg == "--drop") {
+            if (!value(v)) return false;
+            CaptureOptions::Drop drop{};
+            if (!parseDrop(v, drop)) {
+                error = "--drop takes X,Y@FRAME in whole pixels and a frame from 0, such as "
+                        "160,240@10, not '" +
+                        std::string(v) + "'";
+                return false;
+            }
+            options.drops.push_back(drop);
         } else if (arg == "-n" || arg == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, options.frames) || options.frames < 1) {
@@ -177,5 +211,12 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             return false;
         }
     }
+    for (const CaptureOptions::Drop& d : options.drops)
+        if (d.x >= static_cast<float>(options.width) || d.y >= static_cast<float>(options.height)) {
+            error = "--drop " + std::to_string(long(d.x)) + "," + std::to_string(long(d.y)) +
+                    " lies outside the " + std::to_string(options.width) + "x" +
+                    std::to_string(options.height) + " screen";
+            return false;
+        }
     return true;
 }

@@ -16,6 +16,15 @@ struct CaptureOptions {
     int height = 480;
     bool realTime = false;
     bool help = false;
+    // Playing with the water, scripted: drops at screen points in given frames, rain, and
+    // the see-through surface.
+    struct Drop {
+        float x, y;
+        long frame;
+    };
+    std::vector<Drop> drops;
+    bool rain = false;
+    bool clearWater = false;
 
     bool keeps(long frame) const;
     // The output path for a frame: the pattern with its %d replaced.

@@ -1,6 +1,6 @@
 // water-capture: runs the water demo headless and writes chosen frames as PNG files.
 #include "CaptureOptions.h"
-#include "GLViewTestApp.h"
+#include "InteractiveWaterApp.h"
 #include "PngWriter.h"
 #include "platform/NSObject.h"
 #include "platform/UIApplication.h"
@@ -28,6 +28,12 @@ int main(int argc, char** argv) {
     run.screenHeight = options.height;
     run.maxFrames = options.frames;
     run.realTime = options.realTime;
+    InteractiveWaterApp::Settings& play = InteractiveWaterApp::settings();
+    play.title = "water-capture";
+    play.rain = options.rain;
+    play.clearWater = options.clearWater;
+    for (const CaptureOptions::Drop& d : options.drops)
+        play.drops.push_back({d.x, d.y, d.frame});
     long written = 0;
     std::string failure;
     run.onFrame = [&](long frame, const CoreSurfaceBuffer& pixels) {
@@ -42,7 +48,8 @@ int main(int argc, char** argv) {
 
     const auto start = std::chrono::steady_clock::now();
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
-    const int status = UIApplicationMain(argc, argv, UIApplicationClassOf<GLViewTestApp>(), run);
+    const int status =
+        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(), run);
     pool->release();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
