@@ -1,6 +1,8 @@
 // Pixel buffers of 16-bit 5-6-5 pixels, created from a validated description.
 #include "platform/CoreSurface.h"
 
+#include "Trace.h"
+
 #include <cstring>
 #include <new>
 #include <stdexcept>
@@ -20,18 +22,26 @@ bool describesUsableBuffer(const CoreSurfaceBufferDescription& d) {
 } // namespace
 
 CoreSurfaceBufferRef CoreSurfaceBufferCreate(const CoreSurfaceBufferDescription& description) {
-    if (!describesUsableBuffer(description)) return nullptr;
-    auto* buffer = new (std::nothrow) CoreSurfaceBuffer;
-    if (buffer == nullptr) return nullptr;
-    buffer->desc_ = description;
-    if (description.allocSize > 0) {
-        // Zero-filled, as fresh memory from the graphics region would be.
-        buffer->pixels_ = new (std::nothrow) uint8_t[static_cast<size_t>(description.allocSize)]();
-        if (buffer->pixels_ == nullptr) {
-            delete buffer;
-            return nullptr;
+    const CoreSurfaceBufferRef buffer = [&]() -> CoreSurfaceBufferRef {
+        if (!describesUsableBuffer(description)) return nullptr;
+        auto* made = new (std::nothrow) CoreSurfaceBuffer;
+        if (made == nullptr) return nullptr;
+        made->desc_ = description;
+        if (description.allocSize > 0) {
+            // Zero-filled, as fresh memory from the graphics region would be.
+            made->pixels_ =
+                new (std::nothrow) uint8_t[static_cast<size_t>(description.allocSize)]();
+            if (made->pixels_ == nullptr) {
+                delete made;
+                return nullptr;
+            }
         }
-    }
+        return made;
+    }();
+    platform::trace("CoreSurfaceBufferCreate", buffer,
+                    {description.global ? 1.0 : 0.0, double(description.pitch),
+                     double(description.width), double(description.height),
+                     double(description.pixelFormat), double(description.allocSize)});
     return buffer;
 }
 
@@ -43,13 +53,15 @@ CoreSurfaceBuffer::~CoreSurfaceBuffer() {
     delete[] pixels_;
 }
 
-int CoreSurfaceBufferLock(CoreSurfaceBufferRef buffer, uint32_t /*mode*/) {
+int CoreSurfaceBufferLock(CoreSurfaceBufferRef buffer, uint32_t mode) {
+    platform::trace("CoreSurfaceBufferLock", buffer, {double(mode)});
     if (buffer == nullptr || buffer->locked_) return -1;
     buffer->locked_ = true;
     return 0;
 }
 
 int CoreSurfaceBufferUnlock(CoreSurfaceBufferRef buffer) {
+    platform::trace("CoreSurfaceBufferUnlock", buffer);
     if (buffer == nullptr || !buffer->locked_) return -1;
     buffer->locked_ = false;
     return 0;

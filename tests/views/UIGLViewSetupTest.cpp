@@ -3,6 +3,7 @@
 #include "DoubleViewTest.h"
 #include "EGLDouble.h"
 #include "GLRecorder.h"
+#include "PlatformCallsInLog.h"
 #include "UIGLView.h"
 
 #include <EGL/egl.h>
@@ -79,6 +80,59 @@ TEST_F(UIGLViewSetup, CallsInOrderWithTheAttributeListsAndStoresTheHandles) {
     EXPECT_EQ(shown->frame().origin.y, 0);
     EXPECT_EQ(shown->frame().size.width, 320);
     EXPECT_EQ(shown->frame().size.height, 480);
+    view->release();
+}
+
+// The pixel buffer is held from before the layer is made until the layer sits in the view,
+// and the layer gets its frame (the view's own, not truncated), then the buffer, then its
+// opacity: the whole set-up, platform operations among the EGL calls, with their arguments.
+TEST_F(UIGLViewSetup, TheBufferStaysLockedWhileTheLayerIsSetUpInItsOrder) {
+    gldouble::PlatformCallsInLog platformCalls;
+    UIGLView* view = nullptr;
+    capturedStdout([&] { view = makeView<UIGLView>(CGRectMake(0, 0, 100.5f, 60.75f)); });
+    ASSERT_NE(view, nullptr);
+    ASSERT_EQ(view->layer()->sublayers().size(), 1u);
+    const double buffer = address(view->mScreenSurface);
+    const double layer = address(view->layer()->sublayers()[0]);
+    const double viewLayer = address(view->layer());
+    const double display = address(gldouble::eglDisplayHandle());
+    const double config = address(gldouble::eglConfigHandle());
+    const double context = address(gldouble::eglContextHandle());
+    const double surface = address(gldouble::eglSurfaceHandle());
+
+    const struct {
+        std::string name;
+        std::vector<double> args;
+    } expected[] = {
+        // the view base gives its own layer the frame
+        {"setFrame", {viewLayer, 0, 0, 100.5, 60.75}},
+        {"eglGetProcAddress", {}},
+        {"eglGetPlatformDisplayEXT", {EGL_PLATFORM_SURFACELESS_MESA, 0}},
+        {"eglInitialize", {display}},
+        {"eglChooseConfig", {display, 1}},
+        {"eglCreateContext", {display, config, 0, 0}},
+        // global, pitch, width, height, 5-6-5, allocation size
+        {"CoreSurfaceBufferCreate", {buffer, 1, 200, 100, 60, kCoreSurfacePixelFormat565L, 12000}},
+        {"CoreSurfaceBufferLock", {buffer, 3}},
+        {"LKLayer.layer", {layer}},
+        {"setFrame", {layer, 0, 0, 100.5, 60.75}},
+        {"setContents", {layer, buffer}},
+        {"setOpaque", {layer, 1}},
+        {"addSublayer", {viewLayer, layer}},
+        {"CoreSurfaceBufferUnlock", {buffer}},
+        {"eglCreatePbufferSurface", {display, config}},
+        {"eglMakeCurrent", {display, surface, surface, context}},
+    };
+    const auto& log = gldouble::log();
+    ASSERT_GE(log.size(), std::size(expected));
+    for (size_t i = 0; i < std::size(expected); ++i) {
+        SCOPED_TRACE(testing::Message() << "call " << i << ", " << expected[i].name);
+        EXPECT_EQ(log[i].name, expected[i].name);
+        EXPECT_EQ(log[i].args, expected[i].args);
+    }
+    // Only the readback queries follow.
+    for (size_t i = std::size(expected); i < log.size(); ++i)
+        EXPECT_EQ(log[i].name, "glGetIntegerv");
     view->release();
 }
 

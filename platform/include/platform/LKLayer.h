@@ -11,11 +11,11 @@ class LKLayer : public NSObject {
   public:
     static LKLayer* layer(); // autoreleased, as a class factory returns it
 
-    void setFrame(CGRect frame) { frame_ = frame; }
+    void setFrame(CGRect frame);
     CGRect frame() const { return frame_; }
-    void setContents(CoreSurfaceBufferRef contents) { contents_ = contents; }
+    void setContents(CoreSurfaceBufferRef contents);
     CoreSurfaceBufferRef contents() const { return contents_; }
-    void setOpaque(bool opaque) { opaque_ = opaque; }
+    void setOpaque(bool opaque);
     bool isOpaque() const { return opaque_; }
     void addSublayer(LKLayer* layer); // retains it
     const std::vector<LKLayer*>& sublayers() const { return sublayers_; }
