@@ -5,6 +5,7 @@
 #include "UIGLCameraView.h"
 
 #include <limits>
+#include <vector>
 
 namespace {
 
@@ -118,6 +119,67 @@ TEST_F(CameraDrag, ChangingTheFingerCountRestartsTheDragWithoutAJump) {
     drag(touch(900, -300, 1)); // now orbiting from there
     EXPECT_EQ(cameraOf(view), (Camera{225, 30, 15, 0, 0}));
     EXPECT_EQ(view->resets, 1);
+}
+
+// A drag event whose finger count differs from the drag in progress is taken as a new press,
+// with everything a press carries: its place, its fingers and its taps.
+TEST_F(CameraDrag, ADragWithAnotherFingerCountIsAPressTapsIncluded) {
+    const struct {
+        const char* what;
+        std::vector<GSEvent> drags; // after the press below, if any
+        bool pressFirst;
+        Camera expected;
+        int mode, resets;
+    } cases[] = {
+        {"no press before: the first drag only starts the drag",
+         {touch(200, 100, 3)},
+         false,
+         kDefault,
+         3,
+         0},
+        {"no press before: the drag goes on from the first event",
+         {touch(200, 100, 3), touch(300, 100, 3)},
+         false,
+         {45, 30, 7, 1, 0},
+         3,
+         0},
+        {"no press and no fingers: nothing",
+         {touch(200, 100, 0), touch(300, 100, 0)},
+         false,
+         kDefault,
+         0,
+         0},
+        {"no press before, a double tap on the first drag: reset",
+         {touch(200, 100, 1, 2), touch(600, 100, 1)},
+         false,
+         {225, 30, 7, 0, 0},
+         1,
+         1},
+        {"a finger added with a single tap: the orbit stays, the zoom starts there",
+         {touch(500, 100, 1), touch(500, 100, 2), touch(900, -300, 2)},
+         true,
+         {225, 30, 15, 0, 0},
+         2,
+         0},
+        {"a finger added with a double tap: reset, the zoom starts from the defaults",
+         {touch(500, 100, 1), touch(500, 100, 2, 2), touch(900, -300, 2)},
+         true,
+         {45, 30, 15, 0, 0},
+         2,
+         1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        view->resetView();
+        const int resetsBefore = view->resets;
+        if (c.pressFirst) down(touch(100, 100, 1));
+        for (const GSEvent& e : c.drags)
+            drag(e);
+        EXPECT_EQ(cameraOf(view), c.expected);
+        EXPECT_EQ(view->mButtonDown, c.mode);
+        EXPECT_EQ(view->resets - resetsBefore, c.resets);
+        up(touch(0, 0, 0));
+    }
 }
 
 TEST_F(CameraDrag, DoubleTapResetsTheCameraButKeepsModeAndUpAxis) {
