@@ -84,6 +84,37 @@ TEST_F(CameraProjection, LoadsProjectionAndModelviewFor320x480AndFov50) {
     }
 }
 
+// The field of view and the surface's aspect reach the matrix exactly. The expected bits are
+// the single-precision steps: the half angle in radians, its tangent, the reciprocal, that
+// divided by width / height, each rounded to a float.
+TEST_F(CameraProjection, EveryFieldOfViewGivesItsProjectionBitForBit) {
+    const struct {
+        float fov;
+        CGRect frame;
+        uint32_t xScale, yScale; // elements 0 and 5
+    } cases[] = {
+        {50, CGRectMake(0, 0, 320, 480), 0x404DDF67u, 0x40093F9Au},
+        {30, CGRectMake(0, 0, 320, 480), 0x40B32371u, 0x406ED9ECu},
+        {90, CGRectMake(0, 0, 320, 480), 0x3FC00000u, 0x3F800000u},
+        {120, CGRectMake(0, 0, 320, 480), 0x3F5DB3D7u, 0x3F13CD3Au},
+        {1, CGRectMake(0, 0, 320, 480), 0x432BE20Au, 0x42E52D63u},
+        {30, CGRectMake(0, 0, 480, 320), 0x401F3BF3u, 0x406ED9ECu},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(testing::Message() << "field of view " << c.fov << ", " << c.frame.size.width
+                                        << " x " << c.frame.size.height);
+        gldouble::reset();
+        UIGLCameraView* view = setUpView(c.frame);
+        view->mCameraFOV = c.fov;
+        view->positionCamera();
+        const std::vector<float> m = callsNamed("glMultMatrixf").at(0).data;
+        ASSERT_EQ(m.size(), 16u);
+        EXPECT_EQ(std::bit_cast<uint32_t>(m[0]), c.xScale) << m[0];
+        EXPECT_EQ(std::bit_cast<uint32_t>(m[5]), c.yScale) << m[5];
+        view->release();
+    }
+}
+
 TEST_F(CameraProjection, TheDepthConstantsAreTheSinglePrecisionQuotients) {
     // (far + near) / (near - far) and 2 far near / (near - far) for near 0.1, far 1000;
     // the decimal literal -1.0002f is one unit in the last place away from the first.
