@@ -1,8 +1,8 @@
 // Timers hand themselves to the main run loop, which asks each due one to fire.
 #include "platform/NSTimer.h"
 
+#include "MainRunLoopTimers.h"
 #include "PoolScope.h"
-#include "RunLoop.h"
 
 #include <algorithm>
 #include <cmath>
@@ -37,10 +37,10 @@ NSTimer* NSTimer::schedule(double interval, std::function<void()> action, void* 
     timer->action_ = std::move(action);
     timer->userInfo_ = userInfo;
     timer->repeats_ = repeats;
-    timer->start_ = platform::RunLoop::main().now();
+    timer->start_ = platform::mainRunLoopNow();
     timer->tick_ = 1;
     timer->nextFire_ = timer->start_ + timer->interval_;
-    platform::RunLoop::main().addTimer(timer);
+    platform::addToMainRunLoop(timer);
     return timer;
 }
 

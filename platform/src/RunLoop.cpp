@@ -3,6 +3,7 @@
 #include "RunLoop.h"
 
 #include "KeyQueue.h"
+#include "MainRunLoopTimers.h"
 #include "MonotonicClock.h"
 #include "PoolScope.h"
 #include "QuitSignal.h"
@@ -25,6 +26,14 @@ constexpr double kNever = std::numeric_limits<double>::infinity();
 RunLoop& RunLoop::main() {
     static RunLoop loop;
     return loop;
+}
+
+double mainRunLoopNow() {
+    return RunLoop::main().now();
+}
+
+void addToMainRunLoop(NSTimer* timer) {
+    RunLoop::main().addTimer(timer);
 }
 
 double RunLoop::now() const {
