@@ -13,7 +13,8 @@ namespace {
 constexpr const char* kUsage =
     "Usage: water-demo [--help] [--version]\n"
     "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
-    "Run it in the folder that holds map1.dat and map2.dat.\n"
+    "Run it in the folder that holds map1.dat and map2.dat; sky.raw and stone3.raw are read\n"
+    "from the folder WATER_IMAGE_DIR names, when set, else from the one chosen at build time.\n"
     "Drag with the left mouse button (one finger) to orbit, the right button (two fingers)\n"
     "to zoom and the middle button (three fingers) to pan; on a touchpad Shift+left zooms\n"
     "and Ctrl+left or Alt+left pans. Double-click resets the camera. Esc or Ctrl+Q quits.\n"

@@ -7,7 +7,8 @@
 const char* const kCaptureUsage =
     "Usage: water-capture [options]\n"
     "Runs the water demo without a window and writes frames as PNG files.\n"
-    "Run it in the folder that holds map1.dat and map2.dat.\n"
+    "Run it in the folder that holds map1.dat and map2.dat; sky.raw and stone3.raw are read\n"
+    "from the folder WATER_IMAGE_DIR names, when set, else from the one chosen at build time.\n"
     "\n"
     "  -n, --frames N      frames to render (default 300)\n"
     "  -k, --keep LIST     frames to write, counted from 0: a comma-separated list of\n"
