@@ -10,6 +10,16 @@
 #include <chrono>
 #include <cstdio>
 
+namespace {
+
+// What a key did, on the terminal the demo was started from.
+void say(const std::string& line) {
+    std::printf("%s\n", line.c_str());
+    std::fflush(stdout);
+}
+
+} // namespace
+
 InteractiveWaterApp::Settings& InteractiveWaterApp::settings() {
     static Settings s;
     return s;
@@ -69,16 +79,22 @@ void InteractiveWaterApp::perform(KeyCommand command) {
     InteractiveWaterView* v = view();
     switch (command) {
     case KeyCommand::TogglePause:
-        if (v != nullptr) v->setPaused(!v->paused());
+        if (v == nullptr) break;
+        v->setPaused(!v->paused());
+        say(v->paused() ? "water paused" : "water running");
         break;
     case KeyCommand::Step:
         if (v != nullptr) v->step();
         break;
     case KeyCommand::ToggleRain:
-        if (v != nullptr) v->setRaining(!v->raining());
+        if (v == nullptr) break;
+        v->setRaining(!v->raining());
+        say(v->raining() ? "rain on" : "rain off");
         break;
     case KeyCommand::ToggleClearWater:
-        if (v != nullptr) v->setClearWater(!v->clearWater());
+        if (v == nullptr) break;
+        v->setClearWater(!v->clearWater());
+        say(v->clearWater() ? "clear water on" : "clear water off");
         break;
     case KeyCommand::Screenshot: {
         const auto* pixels =
@@ -93,8 +109,7 @@ void InteractiveWaterApp::perform(KeyCommand command) {
             std::fprintf(stderr, "%s: screenshot not saved: %s\n", settings().title.c_str(),
                          error.c_str());
         else
-            std::printf("screenshot saved to %s\n", path.c_str());
-        std::fflush(stdout);
+            say("screenshot saved to " + path);
         break;
     }
     case KeyCommand::ToggleFullScreen:

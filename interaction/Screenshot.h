@@ -5,7 +5,8 @@
 
 #include <string>
 
-// `folder`/water-NNNN.png with the lowest NNNN (from 0001) that names no file yet.
+// `folder`/water-NNNN.png with the lowest NNNN (0001 to 9999) that names no file yet; empty
+// when there is none, or when the folder cannot be looked into.
 std::string freeScreenshotPath(const std::string& folder);
 
 // Writes the pixels to a free name in `folder`; returns the path written, or an empty string

@@ -7,6 +7,7 @@
 #include "MouseGestures.h"
 #include "PixelConversion.h"
 #include "QuitSignal.h"
+#include "SdlKeys.h"
 #include "TouchGestures.h"
 #include "WindowGeometry.h"
 
@@ -129,7 +130,7 @@ class SdlBackend final : public Backend {
             if (!handle(event, touches)) return false;
         for (;;) {
             if (quitSignalRaised()) return false;
-            if (!touches.empty()) return true;
+            if (!touches.empty() || keysPosted()) return true;
             const double left = deadline - now();
             if (left <= 0) return true;
             // Rounded up: waking a little early would only spin until the due time. The
@@ -152,6 +153,17 @@ class SdlBackend final : public Backend {
         }
         redraw();
     }
+
+    bool setFullScreen(bool on) override {
+        // The desktop's own mode: no mode switch, and the picture keeps its aspect in it.
+        SDL_SetWindowFullscreen(window_, on ? SDL_WINDOW_FULLSCREEN_DESKTOP : 0);
+        redraw();
+        return fullScreen();
+    }
+    bool fullScreen() const override {
+        return (SDL_GetWindowFlags(window_) & SDL_WINDOW_FULLSCREEN) != 0;
+    }
+    void setTitle(const std::string& title) override { SDL_SetWindowTitle(window_, title.c_str()); }
 
   private:
     bool upload(const CoreSurfaceBuffer& pixels) {
@@ -262,10 +274,13 @@ class SdlBackend final : public Backend {
         return true;
     }
 
-    // False for the keys that end the program: Esc and Ctrl+Q.
+    // False for the keys that end the program: Esc and Ctrl+Q. Every other key goes to the
+    // application.
     static bool handleKeyDown(const SDL_KeyboardEvent& key) {
         if (key.keysym.sym == SDLK_ESCAPE) return false;
         if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) return false;
+        KeyEvent event;
+        if (keyEventFromSdl(key, event)) postKey(event);
         return true;
     }
 

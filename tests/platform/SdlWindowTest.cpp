@@ -4,6 +4,9 @@
 #include "PixelConversion.h"
 #include "RunnerDoubles.h"
 
+#include "platform/KeyResponder.h"
+#include "platform/WindowControl.h"
+
 #include <SDL.h>
 #include <gtest/gtest.h>
 
@@ -265,6 +268,46 @@ TEST_F(SdlWindowTest, WithoutADisplayNothingLaunchesAndOneLineSaysHowToCapture) 
         EXPECT_EQ(std::count(err.begin(), err.end(), '\n'), 1) << err;
         EXPECT_TRUE(journal().empty());
     }
+}
+
+// Records the keys it receives.
+class KeyedApp : public TickingApp, public platform::KeyResponder {
+  public:
+    static inline std::vector<platform::KeyEvent> keys;
+    void keyDown(const platform::KeyEvent& key) override { keys.push_back(key); }
+};
+
+TEST_F(SdlWindowTest, KeysReachTheApplicationAndTheWindowGoesFullScreenAndBack) {
+    KeyedApp::keys.clear();
+    std::vector<bool> fullScreen;
+    std::string title;
+    TickingApp::onTick = [&](TickingApp& app) {
+        const size_t tick = app.tickDates.size();
+        if (tick == 1) {
+            pushKey(SDLK_r, KMOD_NONE);
+            pushKey(SDLK_SLASH, KMOD_LSHIFT);
+            pushKey(SDLK_F11, KMOD_NONE);
+            pushKey(SDLK_LSHIFT, KMOD_LSHIFT); // no key of its own
+        } else if (tick == 2) {
+            fullScreen.push_back(platform::toggleFullScreen());
+            fullScreen.push_back((SDL_GetWindowFlags(theWindow()) &
+                                  SDL_WINDOW_FULLSCREEN_DESKTOP) == SDL_WINDOW_FULLSCREEN_DESKTOP);
+            fullScreen.push_back(platform::toggleFullScreen());
+            fullScreen.push_back((SDL_GetWindowFlags(theWindow()) & SDL_WINDOW_FULLSCREEN) != 0);
+            platform::setWindowTitle("water-test - 30 frames/s");
+            title = SDL_GetWindowTitle(theWindow());
+            pushQuit();
+        }
+    };
+    char name[] = "water-test";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(UIApplicationMain(1, argv, UIApplicationClassOf<KeyedApp>(), windowed()), 0);
+    ASSERT_EQ(KeyedApp::keys.size(), 3u);
+    EXPECT_EQ(KeyedApp::keys[0].character, U'r');
+    EXPECT_EQ(KeyedApp::keys[1].character, U'?');
+    EXPECT_EQ(KeyedApp::keys[2].key, platform::Key::F11);
+    EXPECT_EQ(fullScreen, (std::vector<bool>{true, true, false, false}));
+    EXPECT_EQ(title, "water-test - 30 frames/s");
 }
 
 } // namespace
