@@ -19,21 +19,22 @@ UIApplication* currentApplication() {
     return shared;
 }
 
-int runApplication(UIApplicationClass appClass, const UIApplicationRunOptions& options,
-                   Backend& backend) {
+void launchApplication(UIApplicationClass appClass, const UIApplicationRunOptions& options,
+                       Backend& backend) {
     setScreenSize(options.screenWidth, options.screenHeight);
     UIHardware::_setStatusBarHeight(0);
     // Timers scheduled at launch already count on the backend's clock.
     RunLoop::main().setBackend(&backend);
     UIApplication* app = appClass();
     shared = app;
-    {
-        NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
-        app->applicationDidFinishLaunching(nullptr);
-        pool->release();
-    }
-    UIApplicationRunResult ended;
-    ended.frames = RunLoop::main().run(backend, options, &ended.quitSignal);
+    NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
+    app->applicationDidFinishLaunching(nullptr);
+    pool->release();
+}
+
+void terminateApplication() {
+    UIApplication* app = shared;
+    if (app == nullptr) return;
     {
         NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
         app->applicationWillTerminate();
@@ -45,6 +46,14 @@ int runApplication(UIApplicationClass appClass, const UIApplicationRunOptions& o
     shared = nullptr;
     app->release();
     setScreenSize(kDefaultScreenWidth, kDefaultScreenHeight);
+}
+
+int runApplication(UIApplicationClass appClass, const UIApplicationRunOptions& options,
+                   Backend& backend) {
+    launchApplication(appClass, options, backend);
+    UIApplicationRunResult ended;
+    ended.frames = RunLoop::main().run(backend, options, &ended.quitSignal);
+    terminateApplication();
     if (options.result != nullptr) *options.result = ended;
     return 0;
 }

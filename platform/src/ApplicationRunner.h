@@ -13,6 +13,13 @@ namespace platform {
 int runApplication(UIApplicationClass appClass, const UIApplicationRunOptions& options,
                    Backend& backend);
 
+// runApplication's parts, for hosts that drive the run loop themselves (a browser): the
+// application object and its launch on `backend`'s clock, and the termination with the
+// release of every timer and of the application object.
+void launchApplication(UIApplicationClass appClass, const UIApplicationRunOptions& options,
+                       Backend& backend);
+void terminateApplication();
+
 // The application object of the run in progress; null outside a run.
 UIApplication* currentApplication();
 

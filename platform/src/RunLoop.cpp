@@ -98,20 +98,9 @@ long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options, int*
     std::vector<TouchEvent> touches;
     takePostedKeys(); // keys left from an earlier run are not this run's
     while (!quitSignalRaised()) {
-        fireDueTimers(backend.now());
-        bool drew;
-        {
-            PoolScope pool;
-            drew = displayKeyWindow();
-        }
-        if (drew) {
-            const CoreSurfaceBuffer* pixels = shownPixels(UIWindow::keyWindow());
-            backend.present(pixels);
-            if (options.onFrame && pixels != nullptr) options.onFrame(frames, *pixels);
-            ++frames;
-            reachedItsEnd = (options.maxFrames > 0 && frames >= options.maxFrames) ||
-                            (options.stopAfterFrame && options.stopAfterFrame());
-            if (reachedItsEnd) break;
+        if (!turn(backend, options, frames)) {
+            reachedItsEnd = true;
+            break;
         }
         touches.clear();
         if (!backend.wait(nextFireTime(), touches)) break;
@@ -121,6 +110,23 @@ long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options, int*
     backend_ = outer;
     if (quitSignal != nullptr) *quitSignal = reachedItsEnd ? 0 : quitSignalNumber();
     return frames;
+}
+
+bool RunLoop::turn(Backend& backend, const UIApplicationRunOptions& options, long& frames) {
+    fireDueTimers(backend.now());
+    bool drew;
+    {
+        PoolScope pool;
+        drew = displayKeyWindow();
+    }
+    if (!drew) return true;
+    const CoreSurfaceBuffer* pixels = shownPixels(UIWindow::keyWindow());
+    backend.present(pixels);
+    if (options.onFrame && pixels != nullptr) options.onFrame(frames, *pixels);
+    ++frames;
+    const bool reachedItsEnd = (options.maxFrames > 0 && frames >= options.maxFrames) ||
+                               (options.stopAfterFrame && options.stopAfterFrame());
+    return !reachedItsEnd;
 }
 
 bool displayKeyWindow() {

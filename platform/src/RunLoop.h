@@ -41,6 +41,13 @@ class RunLoop {
     // signal that ended the run before its own end, or 0.
     long run(Backend& backend, const UIApplicationRunOptions& options, int* quitSignal = nullptr);
 
+    // One turn of run() up to its wait, for hosts that call the loop for each of their frames
+    // (a browser) instead of letting it wait: fires the timers due on backend's clock, runs the
+    // display pass and, when it drew, presents the frame, hands it to options.onFrame and counts
+    // it in `frames`. False once options.maxFrames display passes have drawn or
+    // options.stopAfterFrame says so.
+    bool turn(Backend& backend, const UIApplicationRunOptions& options, long& frames);
+
   private:
     // Releases the timers that were invalidated since the last sweep.
     void sweep();
