@@ -1,6 +1,8 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when any is missing.
+# Installs the Debian packages the build, the tests and the demo need, when any is missing, and
+# fetches Debian's zlib sources for the web build.
 set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
 
 packages=(
   cmake ninja-build g++ pkg-config
@@ -10,7 +12,15 @@ packages=(
   libsdl2-dev
   xvfb xauth x11-apps
   clang clang-format libclang-rt-14-dev valgrind
+  # The web build and its browser tests.
+  emscripten chromium dpkg-dev
 )
+# The machine image brings its own Node and npm; Debian's are the fallback.
+command -v node >/dev/null || packages+=(nodejs)
+command -v npm >/dev/null || packages+=(npm)
+
+sudo=""
+[ "$(id -u)" -eq 0 ] || sudo="sudo"
 
 missing=()
 for p in "${packages[@]}"; do
@@ -18,10 +28,26 @@ for p in "${packages[@]}"; do
     missing+=("$p")
   fi
 done
-[ ${#missing[@]} -eq 0 ] && exit 0
+if [ ${#missing[@]} -gt 0 ]; then
+  echo "Installing: ${missing[*]}"
+  $sudo apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+fi
 
-echo "Installing: ${missing[*]}"
-sudo=""
-[ "$(id -u)" -eq 0 ] || sudo="sudo"
-$sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+# Emscripten's own zlib would be downloaded, which cannot work offline; the web build compiles
+# Debian's zlib source package instead, unpacked once into the build tree: the version of the
+# desktop's zlib1g-dev, so that both builds read the map files with the same zlib.
+zlib_dir="$root/build/third_party/zlib"
+if [ ! -f "$zlib_dir/zlib.h" ]; then
+  "$root/scripts/enable-deb-src.sh"
+  version=$(dpkg-query -W -f='${source:Version}' zlib1g-dev)
+  work=$(mktemp -d)
+  chmod 755 "$work" # apt fetches as its own user
+  trap 'rm -rf "$work"' EXIT
+  (cd "$work" && apt-get source --download-only -qq "zlib=$version" >/dev/null &&
+    dpkg-source --no-check -x zlib_*.dsc unpacked >/dev/null)
+  mkdir -p "$(dirname "$zlib_dir")"
+  rm -rf "$zlib_dir"
+  mv "$work/unpacked" "$zlib_dir"
+  echo "Unpacked Debian's zlib sources into ${zlib_dir#"$root"/}"
+fi

@@ -4,18 +4,25 @@
 #include <EGL/egl.h>
 #include <GLES/gl.h>
 
-#include <bit>
 #include <cmath>
+#include <cstdint>
+#include <cstring>
 
 namespace {
 
 constexpr float kDragUnits = 400; // window units per half turn, or per 4 scene units
 
+float floatFromBits(uint32_t bits) {
+    float value;
+    std::memcpy(&value, &bits, sizeof value);
+    return value;
+}
+
 // (far + near) / (near - far) and 2 far near / (near - far) for near 0.1 and far 1000,
 // as single-precision arithmetic gives them; the nearest float to the decimal -1.0002 is
 // one unit in the last place away from the first, so both are fixed by their bits.
-const float kDepthScale = std::bit_cast<float>(0xBF80068Du);  // -1.0002
-const float kDepthOffset = std::bit_cast<float>(0xBE4CD20Bu); // -0.20002
+const float kDepthScale = floatFromBits(0xBF80068Du);  // -1.0002
+const float kDepthOffset = floatFromBits(0xBE4CD20Bu); // -0.20002
 
 constexpr double kHalfDegreeInRadians = 0.008726646259971648; // pi / 360
 

@@ -23,8 +23,11 @@ constexpr uint32_t kLockForWriting = 3;
 constexpr const char* kGraphicsMemoryRegion = "PurpleGFXMem";
 
 // Mesa's surfaceless platform renders off screen and needs no display server; a stack
-// without it gets the ordinary default display.
+// without it gets the ordinary default display, and so does a web page (the canvas).
 EGLDisplay defaultDisplay() {
+#ifdef __EMSCRIPTEN__
+    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+#else
     auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
         eglGetProcAddress("eglGetPlatformDisplayEXT"));
     if (getPlatformDisplay != nullptr) {
@@ -33,7 +36,15 @@ EGLDisplay defaultDisplay() {
         if (display != EGL_NO_DISPLAY) return display;
     }
     return eglGetDisplay(EGL_DEFAULT_DISPLAY);
+#endif
 }
+
+#ifdef __EMSCRIPTEN__
+// WebGL's fixed-function emulation runs on a GL ES 2 context.
+constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+#else
+constexpr const EGLint* kContextAttributes = nullptr;
+#endif
 
 // Truncation toward zero, saturated: a frame too large for 32 bits gives a size that the
 // pixel buffer then refuses, instead of an undefined conversion.
@@ -57,7 +68,8 @@ struct UIGLView::EglObjects {
 };
 
 // Three set-ups, in this order: EGL, the pixel buffer and the layer that shows it, the
-// pbuffer GL draws into and the readback into the pixel buffer. Only a failed EGL
+// pbuffer GL draws into and the readback into the pixel buffer (in a web page: the canvas,
+// which is the screen itself). Only a failed EGL
 // initialization stops them; every other failure is reported and set-up goes on.
 UIView* UIGLView::initWithFrame(CGRect frame) {
     if (UIView::initWithFrame(frame) == nullptr) return nullptr;
@@ -66,7 +78,11 @@ UIView* UIGLView::initWithFrame(CGRect frame) {
     const int32_t width = truncatedSize(frame.size.width);
     const int32_t height = truncatedSize(frame.size.height);
     CoreSurfaceBufferRef buffer = setUpScreenLayer(frame, width, height);
+#ifdef __EMSCRIPTEN__
+    setUpCanvasSurface(egl, buffer);
+#else
     setUpPbufferAndReadback(egl, buffer, width, height);
+#endif
     return this;
 }
 
@@ -81,7 +97,7 @@ bool UIGLView::setUpEgl(EglObjects& egl) {
     if (!eglChooseConfig(egl.display, kConfigAttributes, &egl.config, 1, &count) || count != 1)
         std::puts("failed to find usable config =(");
 
-    egl.context = eglCreateContext(egl.display, egl.config, EGL_NO_CONTEXT, nullptr);
+    egl.context = eglCreateContext(egl.display, egl.config, EGL_NO_CONTEXT, kContextAttributes);
     if (egl.context == EGL_NO_CONTEXT) std::puts("failed to allocate context =(");
     return true;
 }
@@ -132,6 +148,25 @@ void UIGLView::setUpPbufferAndReadback(const EglObjects& egl, CoreSurfaceBufferR
         prepareReadback();
 }
 
+#ifdef __EMSCRIPTEN__
+void UIGLView::setUpCanvasSurface(const EglObjects& egl, CoreSurfaceBufferRef buffer) {
+    // The page's canvas is the screen: GL draws on it directly (a window surface; WebGL has
+    // no pbuffers), and the browser shows each frame when the frame callback returns.
+    EGLSurface surface = eglCreateWindowSurface(egl.display, egl.config, 0, nullptr);
+    if (surface == EGL_NO_SURFACE)
+        std::printf("failed to create surface =(, %04x\n", static_cast<unsigned>(eglGetError()));
+
+    mEGLDisplay = egl.display;
+    mEGLContext = egl.context;
+    mEGLSurface = surface;
+    mScreenSurface = buffer;
+    mDrawsOnScreen = true;
+
+    if (!eglMakeCurrent(egl.display, surface, surface, egl.context))
+        std::printf("make current error: %04x\n", static_cast<unsigned>(eglGetError()));
+}
+#endif
+
 void UIGLView::beginScene() {
     // A view whose set-up stopped before EGL was up has nothing to bracket.
     if (mEGLDisplay == nullptr) return;
@@ -145,8 +180,9 @@ void UIGLView::beginScene() {
 void UIGLView::endScene() {
     if (mEGLDisplay == nullptr) return;
     eglWaitGL();
-    // Only a frame that had our context current has anything of ours to read.
-    if (mFrameCurrent) copyFrameToScreenSurface();
+    // Only a frame that had our context current has anything of ours to read, and a frame
+    // drawn on the screen itself needs no copy.
+    if (mFrameCurrent && !mDrawsOnScreen) copyFrameToScreenSurface();
     mFrameCurrent = false;
     eglMakeCurrent(mEGLDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     CoreSurfaceBufferUnlock(static_cast<CoreSurfaceBufferRef>(mScreenSurface));

@@ -1,6 +1,7 @@
 // Row by row, honouring each side's pitch.
 #include "PixelConversion.h"
 
+#include <cstddef>
 #include <cstring>
 
 namespace platform {

@@ -1,0 +1,56 @@
+# What the web build links against instead of the desktop's system libraries.
+
+# Emscripten's sysroot carries the EGL and GL ES headers, and its linker supplies both libraries
+# (GL ES 1.x through its fixed-function emulation over WebGL).
+add_library(PkgConfig::EGL INTERFACE IMPORTED)
+add_library(PkgConfig::GLESV1 INTERFACE IMPORTED)
+
+# Two rules of OpenGL ES the program relies on and WebGL does not keep by itself: a call made
+# while no context is current does nothing (GLWithoutContext.cpp, in front of each of these
+# entry points), and binding an unused texture name creates that texture (GLContextRules.js).
+set(GL_CALLS_WITHOUT_CONTEXT
+    glBindTexture glBlendFunc glClear glClearColor glDeleteTextures glDepthFunc glDisable
+    glDisableClientState glDrawArrays glEnable glEnableClientState glFlush glGetIntegerv
+    glLoadIdentity glMatrixMode glMultMatrixf glPixelStorei glReadPixels glRotatef glScalef
+    glShadeModel glTexCoordPointer glTexEnvi glTexImage2D glTexParameterf glTranslatef
+    glVertexPointer)
+add_library(water_webgl_rules STATIC ${PROJECT_SOURCE_DIR}/platform/web/GLWithoutContext.cpp)
+set(gl_rules ${PROJECT_SOURCE_DIR}/platform/web/GLContextRules.js)
+list(TRANSFORM GL_CALLS_WITHOUT_CONTEXT PREPEND "-Wl,--wrap=" OUTPUT_VARIABLE gl_wraps)
+target_link_libraries(PkgConfig::GLESV1 INTERFACE water_webgl_rules)
+target_link_options(PkgConfig::GLESV1 INTERFACE
+  -sLEGACY_GL_EMULATION=1
+  "SHELL:--js-library ${gl_rules}"
+  ${gl_wraps})
+set_property(TARGET PkgConfig::GLESV1 APPEND PROPERTY INTERFACE_LINK_DEPENDS ${gl_rules})
+
+# zlib compiled from Debian's zlib source package, the version of the desktop's zlib1g-dev
+# (scripts/install-deps.sh unpacks it), so that the web reads the map files with the same zlib.
+set(WATER_ZLIB_SOURCE_DIR ${PROJECT_SOURCE_DIR}/build/third_party/zlib CACHE PATH
+    "Unpacked zlib sources the web build compiles")
+if(NOT EXISTS ${WATER_ZLIB_SOURCE_DIR}/zlib.h)
+  message(FATAL_ERROR "No zlib sources in ${WATER_ZLIB_SOURCE_DIR}: run scripts/install-deps.sh, "
+                      "which unpacks Debian's zlib source package there")
+endif()
+set(zlib_sources adler32.c compress.c crc32.c deflate.c gzclose.c gzlib.c gzread.c gzwrite.c
+    infback.c inffast.c inflate.c inftrees.c trees.c uncompr.c zutil.c)
+list(TRANSFORM zlib_sources PREPEND ${WATER_ZLIB_SOURCE_DIR}/)
+add_library(water_zlib STATIC ${zlib_sources})
+# Without HAVE_UNISTD_H zlib declares lseek itself, with a signature that does not match.
+target_compile_definitions(water_zlib PRIVATE HAVE_UNISTD_H)
+target_include_directories(water_zlib SYSTEM PUBLIC ${WATER_ZLIB_SOURCE_DIR})
+# zlib's own code, compiled as its authors ship it: our warning set is not its standard.
+target_compile_options(water_zlib PRIVATE -w)
+set_target_properties(water_zlib PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
+add_library(ZLIB::ZLIB ALIAS water_zlib)
+
+# The data files come from the generator of a host build (the release preset's by default).
+set(WATER_HOST_DATA_DIR ${PROJECT_SOURCE_DIR}/build/release/data CACHE PATH
+    "Folder where a host build's water-assets wrote map1.dat, map2.dat, sky.raw and stone3.raw")
+
+# Optimised links run Emscripten's JavaScript tools, which find Debian's Node modules (acorn)
+# only through NODE_PATH.
+if(EXISTS /usr/share/nodejs)
+  set(CMAKE_C_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+  set(CMAKE_CXX_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+endif()
