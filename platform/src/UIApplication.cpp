@@ -5,6 +5,10 @@
 #include "Backend.h"
 #include "QuitSignal.h"
 
+#ifdef __EMSCRIPTEN__
+#include "BrowserRunner.h"
+#endif
+
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -53,6 +57,10 @@ int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass,
         std::fprintf(stderr, "%s: invalid run options: %s\n", name.c_str(), why);
         return 1;
     }
+#ifdef __EMSCRIPTEN__
+    // In a web page the browser drives the frames, and there is no other backend.
+    return platform::runInBrowser(appClass, options);
+#endif
     // Handlers first: a signal during start-up still ends the run gracefully.
     platform::QuitSignalScope signals;
     std::unique_ptr<platform::Backend> backend;

@@ -1,0 +1,215 @@
+// html5.h's events into the same gesture mapping the desktop window uses.
+#include "WebBackend.h"
+
+#include "DomKeys.h"
+#include "Page.h"
+#include "WindowGeometry.h"
+
+#include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
+
+#include <cmath>
+
+namespace platform {
+
+namespace {
+
+constexpr const char* kCanvas = "#canvas";
+
+WebBackend& backendOf(void* userData) {
+    return *static_cast<WebBackend*>(userData);
+}
+
+bool buttonOf(unsigned short domButton, MouseButton& button) {
+    switch (domButton) {
+    case 0:
+        button = MouseButton::Left;
+        return true;
+    case 1:
+        button = MouseButton::Middle;
+        return true;
+    case 2:
+        button = MouseButton::Right;
+        return true;
+    default:
+        return false;
+    }
+}
+
+CGPoint clientPoint(const EmscriptenMouseEvent& e) {
+    return CGPoint{float(e.clientX), float(e.clientY)};
+}
+
+EM_BOOL onResize(int, const EmscriptenUiEvent*, void* userData) {
+    backendOf(userData).fitCanvas();
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void* userData) {
+    MouseButton button;
+    if (!buttonOf(e->button, button)) return EM_FALSE;
+    MouseModifiers modifiers;
+    modifiers.shift = e->shiftKey != 0;
+    modifiers.ctrl = e->ctrlKey != 0;
+    modifiers.alt = e->altKey != 0;
+    backendOf(userData).mousePress(button, modifiers, clientPoint(*e), e->timestamp / 1000);
+    // No text selection, focus change or middle-button scrolling: the drag is the demo's.
+    return EM_TRUE;
+}
+
+EM_BOOL onMouseUp(int, const EmscriptenMouseEvent* e, void* userData) {
+    MouseButton button;
+    if (buttonOf(e->button, button)) backendOf(userData).mouseRelease(button, clientPoint(*e));
+    return EM_FALSE;
+}
+
+EM_BOOL onMouseMove(int, const EmscriptenMouseEvent* e, void* userData) {
+    backendOf(userData).mouseMove(clientPoint(*e));
+    return EM_FALSE;
+}
+
+EM_BOOL onBlur(int, const EmscriptenFocusEvent*, void* userData) {
+    backendOf(userData).mouseLost();
+    return EM_FALSE;
+}
+
+EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
+    WebBackend& backend = backendOf(userData);
+    for (int i = 0; i < e->numTouches; ++i) {
+        const EmscriptenTouchPoint& t = e->touches[i];
+        if (!t.isChanged) continue;
+        const CGPoint point{float(t.clientX), float(t.clientY)};
+        switch (type) {
+        case EMSCRIPTEN_EVENT_TOUCHSTART:
+            backend.fingerDown(t.identifier, point, e->timestamp / 1000);
+            break;
+        case EMSCRIPTEN_EVENT_TOUCHMOVE:
+            backend.fingerMove(t.identifier, point);
+            break;
+        default: // end, cancel
+            backend.fingerUp(t.identifier);
+            break;
+        }
+    }
+    // The page must neither scroll nor zoom, nor make mouse events of these touches.
+    return EM_TRUE;
+}
+
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+    DomKey dom;
+    dom.key = e->key;
+    dom.shift = e->shiftKey != 0;
+    dom.ctrl = e->ctrlKey != 0;
+    dom.alt = e->altKey != 0;
+    dom.repeat = e->repeat != 0;
+    KeyEvent key;
+    if (keyEventFromDom(dom, key)) postKey(key);
+    // The browser keeps its own keys (reload, its full screen, developer tools).
+    return EM_FALSE;
+}
+
+} // namespace
+
+WebBackend::WebBackend(int screenWidth, int screenHeight, bool virtualClock)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight), virtualClock_(virtualClock) {}
+
+WebBackend::~WebBackend() {
+    emscripten_html5_remove_all_event_listeners();
+}
+
+bool WebBackend::open(std::string& error) {
+    if (emscripten_set_canvas_element_size(kCanvas, screenWidth_, screenHeight_) !=
+        EMSCRIPTEN_RESULT_SUCCESS) {
+        error = "the page has no canvas";
+        return false;
+    }
+    fitCanvas();
+    const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
+    emscripten_set_resize_callback(window, this, EM_FALSE, onResize);
+    emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, onMouseDown);
+    // Releases and moves count anywhere: a drag may leave the canvas.
+    emscripten_set_mouseup_callback(window, this, EM_FALSE, onMouseUp);
+    emscripten_set_mousemove_callback(window, this, EM_FALSE, onMouseMove);
+    emscripten_set_blur_callback(window, this, EM_FALSE, onBlur);
+    emscripten_set_keydown_callback(window, this, EM_FALSE, onKeyDown);
+    emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, onTouch);
+    return true;
+}
+
+double WebBackend::now() {
+    return virtualClock_ ? clock_ : emscripten_get_now() / 1000;
+}
+
+bool WebBackend::wait(double /*deadline*/, std::vector<TouchEvent>& touches) {
+    takeTouches(touches);
+    return true;
+}
+
+void WebBackend::present(const CoreSurfaceBuffer* /*pixels*/) {}
+
+void WebBackend::advanceClockTo(double time) {
+    if (virtualClock_ && std::isfinite(time) && time > clock_) clock_ = time;
+}
+
+void WebBackend::takeTouches(std::vector<TouchEvent>& touches) {
+    touches.insert(touches.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+}
+
+void WebBackend::fitCanvas() {
+    const float width = page::windowWidth();
+    const float height = page::windowHeight();
+    picture_ = letterbox(width, height, float(screenWidth_), float(screenHeight_));
+    const int w = int(std::lround(picture_.size.width));
+    const int h = int(std::lround(picture_.size.height));
+    page::placeCanvas(picture_.origin.x, picture_.origin.y, picture_.size.width,
+                      picture_.size.height, isWholeMultiple(w, h, screenWidth_, screenHeight_));
+}
+
+CGPoint WebBackend::toScreen(CGPoint windowPoint) const {
+    return windowToScreen(windowPoint, picture_, float(screenWidth_), float(screenHeight_));
+}
+
+void WebBackend::mousePress(MouseButton button, MouseModifiers modifiers, CGPoint windowPoint,
+                            double time) {
+    const CGPoint point = toScreen(windowPoint);
+    if (!screenContains(point, float(screenWidth_), float(screenHeight_))) return;
+    const int clicks = clicks_.press(button, windowPoint, time);
+    mouse_.press(button, modifiers, clicks, point, pending_);
+}
+
+void WebBackend::mouseRelease(MouseButton button, CGPoint windowPoint) {
+    mouse_.release(button,
+                   clampToScreen(toScreen(windowPoint), float(screenWidth_), float(screenHeight_)),
+                   pending_);
+}
+
+void WebBackend::mouseMove(CGPoint windowPoint) {
+    mouse_.move(clampToScreen(toScreen(windowPoint), float(screenWidth_), float(screenHeight_)),
+                pending_);
+}
+
+void WebBackend::mouseLost() {
+    mouse_.cancel(pending_);
+}
+
+void WebBackend::fingerDown(long finger, CGPoint windowPoint, double time) {
+    fingers_.down(0, finger,
+                  clampToScreen(toScreen(windowPoint), float(screenWidth_), float(screenHeight_)),
+                  time, pending_);
+}
+
+void WebBackend::fingerMove(long finger, CGPoint windowPoint) {
+    fingers_.motion(0, finger,
+                    clampToScreen(toScreen(windowPoint), float(screenWidth_), float(screenHeight_)),
+                    pending_);
+}
+
+void WebBackend::fingerUp(long finger) {
+    fingers_.up(0, finger, pending_);
+}
+
+} // namespace platform
