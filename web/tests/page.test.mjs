@@ -1,0 +1,152 @@
+// The page in Debian's Chromium: it runs clean, shows the desktop's picture, follows the mouse
+// and the fingers, and says so on the page when it cannot run.
+import { test, before, after } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+
+import { launch, openPage, framesShown } from './browser.mjs';
+import { difference, rows } from './pixels.mjs';
+import { serve } from './server.mjs';
+
+const pageDir = process.env.WATER_PAGE_DIR;        // water-demo.html and its files
+const capture = process.env.WATER_CAPTURE;         // the desktop build's water-capture
+const hostData = process.env.WATER_HOST_DATA_DIR;  // the folder it runs in
+
+let browser;
+let server;
+before(async () => {
+  assert.ok(pageDir && capture && hostData, 'WATER_PAGE_DIR, WATER_CAPTURE and WATER_HOST_DATA_DIR');
+  browser = await launch();
+  server = await serve(pageDir);
+});
+after(async () => {
+  await browser?.close();
+  await server?.close();
+});
+
+// The scene's clear colour (0.3, 0.3, 0.4) as 8-bit channels.
+const clearColour = [77, 77, 102];
+const isClearColour = (p) => p.every((v, i) => Math.abs(v - clearColour[i]) <= 1);
+
+async function moreFrames(page, count) {
+  const now = await page.evaluate(() => window.waterDemo.frames);
+  return framesShown(page, now + count);
+}
+
+function problems(log) {
+  return [
+    ...log.errors,
+    ...log.console.filter((m) => m.type === 'error').map((m) => `console error: ${m.text}`),
+    // WebGL reports misuse (a texture name it refuses, a call without a texture) as warnings.
+    ...log.console.filter((m) => /WebGL|GL_INVALID/.test(m.text)).map((m) => `GL: ${m.text}`),
+  ];
+}
+
+test('the page runs without a console error and letterboxes the picture in the window', async () => {
+  const { page, log } = await openPage(browser, server.url);
+  try {
+    await framesShown(page, 30);
+    assert.deepEqual(problems(log), []);
+    const box = () => page.$eval('#canvas', (c) => {
+      const r = c.getBoundingClientRect();
+      return [r.left, r.top, r.width, r.height, c.width, c.height];
+    });
+    assert.deepEqual(await box(), [0, 0, 320, 480, 320, 480]);
+    // A wide window: full height, 2:3, centred.
+    await page.setViewport({ width: 900, height: 600, deviceScaleFactor: 1, hasTouch: true });
+    await moreFrames(page, 2);
+    assert.deepEqual(await box(), [250, 0, 400, 600, 320, 480]);
+    // A tall one: full width, centred.
+    await page.setViewport({ width: 300, height: 900, deviceScaleFactor: 1, hasTouch: true });
+    await moreFrames(page, 2);
+    assert.deepEqual(await box(), [0, 225, 300, 450, 320, 480]);
+    assert.deepEqual(problems(log), []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('a reproducible run of 300 frames shows the desktop capture\'s last frame', async () => {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'water-web-'));
+  try {
+    // Its last frame, frame 299 counted from 0.
+    execFileSync(capture, ['--frames', '300', '--output', path.join(folder, 'desktop-%d.png')],
+                 { cwd: hostData, stdio: 'ignore' });
+    const reference = path.join(folder, 'desktop-299.png');
+    const { page, log } = await openPage(browser, `${server.url}?frames=300`);
+    try {
+      await page.waitForFunction(() => window.waterDemo.finished || window.waterDemo.error,
+                                 { timeout: 120000, polling: 100 });
+      const state = await page.evaluate(() => window.waterDemo);
+      assert.equal(state.error, null);
+      assert.equal(state.frames, 300);
+      const shown = await page.screenshot({ type: 'png' });
+      const d = await difference(browser, fs.readFileSync(reference), shown);
+      // The desktop keeps 5-6-5 colour: up to 8 apart in a channel, never more.
+      assert.ok(d.max <= 8, `largest channel difference ${d.max} (mean ${d.mean.toFixed(2)})`);
+      assert.deepEqual(problems(log), []);
+    } finally {
+      await page.close();
+    }
+  } finally {
+    fs.rmSync(folder, { recursive: true, force: true });
+  }
+});
+
+test('mouse and fingers move the camera as in the window', async () => {
+  const { page, log } = await openPage(browser, server.url);
+  try {
+    await framesShown(page, 5);
+    const edges = async () => {
+      await moreFrames(page, 3);
+      const [top, bottom] = await rows(browser, await page.screenshot({ type: 'png' }), [0, 479]);
+      return { top: top.every(isClearColour), bottom: bottom.every(isClearColour) };
+    };
+    const water = { top: false, bottom: false };
+    const away = { top: true, bottom: true };
+    assert.deepEqual(await edges(), water, 'at rest the water fills the screen');
+
+    // Two fingers (the right button) dragged upward: the camera moves away.
+    await page.mouse.move(160, 460);
+    await page.mouse.down({ button: 'right' });
+    await page.mouse.move(160, 20, { steps: 8 });
+    await page.mouse.up({ button: 'right' });
+    assert.deepEqual(await edges(), away, 'after the right-button drag');
+
+    // A double click resets the camera.
+    await page.mouse.click(160, 240, { count: 2 });
+    assert.deepEqual(await edges(), water, 'after the double click');
+
+    // Two real fingers dragged upward on the touch screen zoom out the same way.
+    const cdp = await page.createCDPSession();
+    const fingers = (y) => [{ x: 130, y, id: 1 }, { x: 190, y, id: 2 }];
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchStart', touchPoints: fingers(460) });
+    for (let y = 405; y >= 20; y -= 55)
+      await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(y) });
+    await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
+    assert.deepEqual(await edges(), away, 'after the two-finger drag');
+    assert.deepEqual(problems(log), []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('a data file that does not load is reported on the page', async () => {
+  const broken = await serve(pageDir, { hide: ['water-demo.data'] });
+  try {
+    const { page } = await openPage(browser, broken.url);
+    try {
+      await page.waitForSelector('#message:not([hidden])', { timeout: 30000 });
+      const message = await page.$eval('#message', (m) => m.textContent);
+      assert.match(message, /water-demo\.data.*could not be loaded.*404/);
+      assert.equal(await page.evaluate(() => window.waterDemo.frames), 0);
+    } finally {
+      await page.close();
+    }
+  } finally {
+    await broken.close();
+  }
+});
