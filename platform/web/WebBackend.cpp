@@ -150,6 +150,10 @@ bool WebBackend::wait(double /*deadline*/, std::vector<TouchEvent>& touches) {
 
 void WebBackend::present(const CoreSurfaceBuffer* /*pixels*/) {}
 
+void WebBackend::setTitle(const std::string& title) {
+    emscripten_set_window_title(title.c_str());
+}
+
 void WebBackend::advanceClockTo(double time) {
     if (virtualClock_ && std::isfinite(time) && time > clock_) clock_ = time;
 }

@@ -30,6 +30,8 @@ class WebBackend final : public Backend {
     bool wait(double deadline, std::vector<TouchEvent>& touches) override;
     // The canvas already shows what GL drew.
     void present(const CoreSurfaceBuffer* pixels) override;
+    // The page's title stands for the window's.
+    void setTitle(const std::string& title) override;
 
     // Moves the virtual clock forward to `time`; no effect on the browser's clock.
     void advanceClockTo(double time);
