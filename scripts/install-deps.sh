@@ -10,7 +10,7 @@ packages=(
   zlib1g-dev libpng-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev
-  xvfb xauth x11-apps
+  xvfb xauth x11-apps libxtst-dev openbox
   clang clang-format libclang-rt-14-dev valgrind
   # The web build and its browser tests.
   emscripten chromium dpkg-dev

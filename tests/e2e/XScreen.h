@@ -22,6 +22,18 @@ class VirtualDisplay {
 
     // The whole screen as 0xRRGGBB values, row after row.
     std::vector<uint32_t> screenshot() const;
+    int width() const;
+    int height() const;
+
+    // Synthesised input (XTest): the pointer to a screen point, a press and release of a key
+    // named as X names it ("space", "period", "F11", "s"), a click of the left button.
+    void movePointer(int x, int y);
+    void pressKey(const std::string& keysym);
+    void click(int x, int y);
+    // Whether a window manager runs (it names itself on the root window, as EWMH asks).
+    bool hasWindowManager() const;
+    // The name of the first top-level window whose name begins with `prefix`; empty if none.
+    std::string windowName(const std::string& prefix) const;
 
   private:
     std::unique_ptr<subprocess::Process> server_;

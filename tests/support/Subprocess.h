@@ -40,6 +40,11 @@ class Process {
     int wait(double timeoutSeconds);
     // Everything written to standard output and standard error so far (after wait: all).
     const std::string& output() const { return output_; }
+    // Everything written so far, reading what is waiting in the pipe first (while it runs).
+    const std::string& outputSoFar() {
+        drain(false);
+        return output_;
+    }
 
   private:
     void drain(bool block);

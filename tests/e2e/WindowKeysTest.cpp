@@ -1,0 +1,142 @@
+// water-demo's keys in a real window on a virtual X server, pressed through XTest: the title
+// shows the frame rate, Space pauses, the period steps, R and C answer, S saves the picture
+// and F and F11 switch full screen.
+#include "PngReader.h"
+#include "Subprocess.h"
+#include "XScreen.h"
+
+#include <gtest/gtest.h>
+
+#include <signal.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <filesystem>
+#include <functional>
+#include <regex>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Waits up to `seconds` for `done`, checking every 100 ms.
+bool eventually(double seconds, const std::function<bool()>& done) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (done()) return true;
+        std::this_thread::sleep_for(100ms);
+    }
+    return done();
+}
+
+// Whether the screen shows anything but black in row y at the middle column.
+bool pictureInRow(const VirtualDisplay& display, const std::vector<uint32_t>& screen, int y) {
+    return screen.size() == size_t(display.width()) * size_t(display.height()) &&
+           screen[size_t(y) * size_t(display.width()) + size_t(display.width() / 2)] != 0;
+}
+
+// The middle of the screen, inside the picture wherever the window manager put the window: its
+// title bar, which shows the changing frame rate, stays out.
+std::vector<uint32_t> middle(const VirtualDisplay& display, const std::vector<uint32_t>& screen) {
+    std::vector<uint32_t> part;
+    const int w = display.width(), h = display.height();
+    if (screen.size() != size_t(w) * size_t(h)) return part;
+    for (int y = h / 2 - 420; y < h / 2 + 420; ++y)
+        for (int x = w / 2 - 280; x < w / 2 + 280; ++x)
+            part.push_back(screen[size_t(y) * size_t(w) + size_t(x)]);
+    return part;
+}
+
+class WindowKeys : public ::testing::Test {
+  protected:
+    void SetUp() override {
+        // A working folder of its own, for the screenshots, with the texture files linked in.
+        folder_ = fs::path(::testing::TempDir()) / "window-keys";
+        fs::remove_all(folder_);
+        fs::create_directories(folder_);
+        for (const char* name : {"map1.dat", "map2.dat"})
+            fs::create_symlink(fs::path(WATER_DATA_DIR) / name, folder_ / name);
+    }
+    void TearDown() override { fs::remove_all(folder_); }
+
+    fs::path folder_;
+};
+
+TEST_F(WindowKeys, EveryKeyAnswersInTheWindow) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start: " << display.serverOutput();
+    // Full screen is the window manager's to grant, as on any desktop.
+    ASSERT_TRUE(std::string(OPENBOX) != "") << "the window tests need openbox";
+    subprocess::Process manager(
+        {OPENBOX, "--sm-disable"},
+        {.workingDirectory = "", .environment = {"DISPLAY=" + display.name()}, .unset = {}});
+    ASSERT_TRUE(eventually(10, [&] { return display.hasWindowManager(); }))
+        << manager.outputSoFar();
+    subprocess::Process demo({WATER_DEMO}, {.workingDirectory = folder_.string(),
+                                            .environment = {"DISPLAY=" + display.name()},
+                                            .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+    ASSERT_TRUE(demo.started());
+    const int middleX = display.width() / 2, middleY = display.height() / 2;
+    auto said = [&](const std::string& line) {
+        return eventually(
+            5, [&] { return demo.outputSoFar().find(line + "\n") != std::string::npos; });
+    };
+
+    // The title shows the frame rate once a second.
+    std::string title;
+    ASSERT_TRUE(eventually(20,
+                           [&] {
+                               title = display.windowName("water-demo");
+                               return std::regex_match(
+                                   title, std::regex("water-demo - [1-9][0-9]* frames/s"));
+                           }))
+        << "title: '" << title << "'\n"
+        << demo.outputSoFar();
+    // Keys go to the window under the pointer.
+    display.movePointer(middleX, middleY);
+
+    display.pressKey("space");
+    ASSERT_TRUE(said("water paused")) << demo.outputSoFar();
+    std::this_thread::sleep_for(300ms); // a frame drawn before the key may still be on screen
+    const std::vector<uint32_t> paused = middle(display, display.screenshot());
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(middle(display, display.screenshot()) == paused) << "the water moves while paused";
+    display.pressKey("period");
+    EXPECT_TRUE(eventually(3, [&] { return middle(display, display.screenshot()) != paused; }))
+        << "a step did not move the water";
+
+    display.pressKey("r");
+    EXPECT_TRUE(said("rain on")) << demo.outputSoFar();
+    display.pressKey("c");
+    EXPECT_TRUE(said("clear water on")) << demo.outputSoFar();
+
+    display.pressKey("s");
+    const fs::path shot = folder_ / "water-0001.png";
+    ASSERT_TRUE(said("screenshot saved to ./water-0001.png")) << demo.outputSoFar();
+    const RgbPicture picture = readRgbPng(shot.string());
+    EXPECT_EQ(picture.width, 320);
+    EXPECT_EQ(picture.height, 480);
+
+    // Full screen: the picture, in its aspect, reaches the top and bottom of the screen.
+    std::vector<uint32_t> screen = display.screenshot();
+    ASSERT_FALSE(pictureInRow(display, screen, 0)) << "the window already fills the screen";
+    display.pressKey("f");
+    EXPECT_TRUE(eventually(5, [&] {
+        screen = display.screenshot();
+        return pictureInRow(display, screen, 0) &&
+               pictureInRow(display, screen, display.height() - 1);
+    })) << "no full screen";
+    EXPECT_EQ(screen[0], 0u) << "the picture lost its aspect";
+    display.pressKey("F11");
+    EXPECT_TRUE(eventually(5, [&] { return !pictureInRow(display, display.screenshot(), 0); }))
+        << "still full screen";
+
+    demo.signal(SIGTERM);
+    EXPECT_EQ(demo.wait(10), 0) << demo.output();
+}
+
+} // namespace
