@@ -1,5 +1,10 @@
 # What the web build links against instead of the desktop's system libraries.
 
+# WebAssembly's 128-bit vectors (every current browser and Node have them): the surface's
+# vector code and the vectorised loops stay vectors, as on the desktop. Lane-wise IEEE
+# arithmetic: the same bits as scalar code.
+add_compile_options(-msimd128)
+
 # Emscripten's sysroot carries the EGL and GL ES headers, and its linker supplies both libraries
 # (GL ES 1.x through its fixed-function emulation over WebGL).
 add_library(PkgConfig::EGL INTERFACE IMPORTED)

@@ -42,10 +42,16 @@ inline v4f splat(float x) {
     return v4f{x, x, x, x};
 }
 inline v4f sqrt4(v4f q) {
+#if defined(__wasm_simd128__)
+    // WebAssembly has the four-lane square root as one instruction (correctly rounded, as
+    // each lane's own); the lane loop would be compiled lane by lane there.
+    return __builtin_wasm_sqrt_f32x4(q);
+#else
     v4f r;
     for (int i = 0; i < 4; ++i)
         r[i] = std::sqrt(q[i]);
     return r;
+#endif
 }
 inline v4f pairsLow(v4f x, v4f y) {
     return __builtin_shufflevector(x, y, 0, 4, 1, 5);

@@ -1,0 +1,25 @@
+// The page's frame rate in real time in headless Chromium (a measurement, not a test):
+// node web/measure-frame-rate.mjs <folder with water-demo.html> [seconds]
+import { launch, openPage, framesShown } from './tests/browser.mjs';
+import { serve } from './tests/server.mjs';
+
+const [folder, seconds = '10'] = process.argv.slice(2);
+if (!folder) {
+  console.error('usage: node web/measure-frame-rate.mjs <folder> [seconds]');
+  process.exit(2);
+}
+const server = await serve(folder);
+const browser = await launch();
+try {
+  const { page } = await openPage(browser, server.url);
+  await framesShown(page, 10); // past the start-up
+  const count = () => page.evaluate(() => [window.waterDemo.frames, performance.now()]);
+  const [f0, t0] = await count();
+  await new Promise((done) => setTimeout(done, Number(seconds) * 1000));
+  const [f1, t1] = await count();
+  const rate = ((f1 - f0) * 1000) / (t1 - t0);
+  console.log(`${f1 - f0} frames in ${((t1 - t0) / 1000).toFixed(2)} s: ${rate.toFixed(1)} frames/s`);
+} finally {
+  await browser.close();
+  await server.close();
+}
