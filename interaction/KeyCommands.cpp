@@ -31,15 +31,15 @@ constexpr Binding kBindings[] = {
 const char* whatItDoes(KeyCommand command) {
     switch (command) {
     case KeyCommand::TogglePause:
-        return "pause or resume the water (the camera still moves)";
+        return "pause or resume the water; the camera still moves";
     case KeyCommand::Step:
-        return "while paused, advance the water one frame";
+        return "while paused: the water moves one frame on";
     case KeyCommand::ToggleRain:
         return "rain on or off";
     case KeyCommand::ToggleClearWater:
-        return "clear water on or off: the stone floor shows through the reflection";
+        return "clear water on or off: the floor shows through";
     case KeyCommand::Screenshot:
-        return "save the picture as a PNG file in the working folder";
+        return "save the picture as water-NNNN.png in this folder";
     case KeyCommand::ToggleFullScreen:
         return "full screen on or off";
     case KeyCommand::Help:
@@ -60,22 +60,34 @@ std::optional<KeyCommand> commandForKey(const platform::KeyEvent& key) {
     return std::nullopt;
 }
 
+namespace {
+
+// One line of help: what to press, padded to a column, and what it does.
+std::string helpLine(const std::string& what, const char* effect, size_t column) {
+    return "  " + what + std::string(what.size() < column ? column - what.size() : 1, ' ') +
+           effect + "\n";
+}
+
+} // namespace
+
 std::string keyAndMouseHelp() {
+    constexpr size_t kKeyColumn = 15;
     std::string text = "Keys:\n";
     for (auto b = std::begin(kBindings); b != std::end(kBindings);) {
         std::string keys = b->name;
         const KeyCommand command = b->command;
         for (++b; b != std::end(kBindings) && b->command == command; ++b)
             keys += std::string(" or ") + b->name;
-        text += "  " + keys + std::string(keys.size() < 14 ? 14 - keys.size() : 1, ' ') +
-                whatItDoes(command) + "\n";
+        text += helpLine(keys, whatItDoes(command), kKeyColumn);
     }
-    text += "  Esc or Ctrl+Q quit\n"
-            "Mouse (fingers on a touch screen):\n"
-            "  click (tap)                       a drop where you click on the water\n"
-            "  left drag (one finger)            orbit (the demo looks straight down)\n"
-            "  right drag, Shift+left (two)      zoom\n"
-            "  middle drag, Ctrl/Alt+left (three) pan\n"
-            "  double click (double tap)         reset the camera\n";
+    text += helpLine("Esc or Ctrl+Q", "quit", kKeyColumn);
+    constexpr size_t kMouseColumn = 34;
+    text += "Mouse (fingers on a touch screen):\n";
+    text += helpLine("click (tap)", "a drop on the water there", kMouseColumn);
+    text += helpLine("double click (double tap)", "reset the camera", kMouseColumn);
+    text +=
+        helpLine("left drag (one finger)", "orbit (no change: looks straight down)", kMouseColumn);
+    text += helpLine("right or Shift+left drag (two)", "zoom", kMouseColumn);
+    text += helpLine("middle, Ctrl+ or Alt+left (three)", "pan", kMouseColumn);
     return text;
 }

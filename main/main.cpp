@@ -1,17 +1,18 @@
 // water-demo: an animated water surface in a window, to watch and to play with.
 #include "InteractiveWaterApp.h"
 #include "KeyCommands.h"
+#include "ScreenSizeOption.h"
 #include "platform/NSObject.h"
 #include "platform/UIApplication.h"
 
 #include <cstdio>
-#include <cstring>
 #include <string>
+#include <string_view>
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: water-demo [--help] [--version]\n"
+    "Usage: water-demo [--size WxH] [--help] [--version]\n"
     "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
     "Run it in the folder that holds map1.dat and map2.dat; sky.raw and stone3.raw are read\n"
     "from the folder WATER_IMAGE_DIR names, when set, else from the one chosen at build time.\n"
@@ -20,6 +21,11 @@ constexpr const char* kUsage =
     "and Ctrl+left or Alt+left pans. Double-click resets the camera. Esc or Ctrl+Q quits.\n"
     "Click the water to drop a ripple there. The window title shows the frame rate.\n"
     "Without a display, water-capture renders the same frames to PNG files.\n"
+    "\n"
+    "  -s, --size WxH  render the picture at this size in pixels (default 320x480), as\n"
+    "                  water-capture does; the window shows it scaled, keeping its aspect\n"
+    "  -h, --help      show this help\n"
+    "      --version   show the version\n"
     "\n";
 
 void printUsage(std::FILE* to) {
@@ -30,21 +36,38 @@ void printUsage(std::FILE* to) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc > 1) {
-        if (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0) {
+    UIApplicationRunOptions run;
+    for (int i = 1; i < argc; ++i) {
+        const std::string_view arg = argv[i];
+        if (arg == "--help" || arg == "-h") {
             printUsage(stdout);
             return 0;
         }
-        if (std::strcmp(argv[1], "--version") == 0) {
+        if (arg == "--version") {
             std::printf("water-demo %s\n", WATER_VERSION);
             return 0;
         }
-        std::fprintf(stderr, "water-demo: unknown option '%s'\n", argv[1]);
+        if (arg == "--size" || arg == "-s") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "water-demo: %s needs a value\n", argv[i]);
+                printUsage(stderr);
+                return 2;
+            }
+            const std::string_view value = argv[++i];
+            if (!parseScreenSize(value, run.screenWidth, run.screenHeight)) {
+                std::fprintf(stderr, "water-demo: %s\n", screenSizeError(value).c_str());
+                printUsage(stderr);
+                return 2;
+            }
+            continue;
+        }
+        std::fprintf(stderr, "water-demo: unknown option '%s'\n", argv[i]);
         printUsage(stderr);
         return 2;
     }
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
-    const int status = UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>());
+    const int status =
+        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(), run);
     pool->release();
     return status;
 }

@@ -1,5 +1,7 @@
 #include "CaptureOptions.h"
 
+#include "ScreenSizeOption.h"
+
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -85,19 +87,6 @@ bool findNumberField(std::string_view pattern, size_t& at, size_t& length, int& 
         i = j;
     }
     return found;
-}
-
-bool parseSize(std::string_view text, int& width, int& height) {
-    const size_t x = text.find('x');
-    long w = 0;
-    long h = 0;
-    if (x == std::string_view::npos || !parseNumber(text.substr(0, x), w) ||
-        !parseNumber(text.substr(x + 1), h))
-        return false;
-    if (w < 1 || h < 1 || w > 8192 || h > 8192) return false;
-    width = static_cast<int>(w);
-    height = static_cast<int>(h);
-    return true;
 }
 
 // X,Y@N: a point within the largest screen and a frame number.
@@ -202,9 +191,8 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             options.output = v;
         } else if (arg == "-s" || arg == "--size") {
             if (!value(v)) return false;
-            if (!parseSize(v, options.width, options.height)) {
-                error =
-                    "--size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not '" + std::string(v) + "'";
+            if (!parseScreenSize(v, options.width, options.height)) {
+                error = screenSizeError(v);
                 return false;
             }
         } else {

@@ -139,4 +139,26 @@ TEST_F(WindowKeys, EveryKeyAnswersInTheWindow) {
     EXPECT_EQ(demo.wait(10), 0) << demo.output();
 }
 
+TEST_F(WindowKeys, TheSizeOptionRendersAtThatSize) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start: " << display.serverOutput();
+    subprocess::Process demo({WATER_DEMO, "--size", "640x960"},
+                             {.workingDirectory = folder_.string(),
+                              .environment = {"DISPLAY=" + display.name()},
+                              .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+    ASSERT_TRUE(eventually(20, [&] { return !display.windowName("water-demo - ").empty(); }))
+        << demo.outputSoFar();
+    display.movePointer(display.width() / 2, display.height() / 2);
+    display.pressKey("F12");
+    ASSERT_TRUE(eventually(5, [&] {
+        return demo.outputSoFar().find("screenshot saved to ./water-0001.png\n") !=
+               std::string::npos;
+    })) << demo.outputSoFar();
+    const RgbPicture picture = readRgbPng((folder_ / "water-0001.png").string());
+    EXPECT_EQ(picture.width, 640);
+    EXPECT_EQ(picture.height, 960);
+    demo.signal(SIGTERM);
+    EXPECT_EQ(demo.wait(10), 0) << demo.output();
+}
+
 } // namespace

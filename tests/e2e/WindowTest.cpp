@@ -78,25 +78,37 @@ TEST(Window, WithoutADisplayItSaysHowToCaptureInstead) {
 namespace {
 
 struct OptionCase {
-    const char* option;
+    std::vector<std::string> options;
     int status;
     const char* starts; // what the output begins with
 };
 
-TEST(Window, OptionsAreHelpAndVersionOnly) {
+TEST(Window, OptionsAndTheirErrors) {
     const OptionCase cases[] = {
-        {"--help", 0, "Usage: water-demo"},
-        {"-h", 0, "Usage: water-demo"},
-        {"--version", 0, "water-demo 1."},
-        {"--fullscreen", 2, "water-demo: unknown option '--fullscreen'"},
+        {{"--help"}, 0, "Usage: water-demo"},
+        {{"-h"}, 0, "Usage: water-demo"},
+        {{"--version"}, 0, "water-demo 1."},
+        {{"--fullscreen"}, 2, "water-demo: unknown option '--fullscreen'"},
+        {{"--size", "0x0"},
+         2,
+         "water-demo: --size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not '0x0'"},
+        {{"--size", "99999x99999"},
+         2,
+         "water-demo: --size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not '99999x99999'"},
+        {{"-s", "abc"},
+         2,
+         "water-demo: --size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not 'abc'"},
+        {{"--size"}, 2, "water-demo: --size needs a value"},
+        {{"--size", "640x960", "--help"}, 0, "Usage: water-demo"},
     };
     for (const OptionCase& c : cases) {
+        std::vector<std::string> argv{WATER_DEMO};
+        argv.insert(argv.end(), c.options.begin(), c.options.end());
         std::string output;
         subprocess::Options options;
         options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
-        EXPECT_EQ(subprocess::run({WATER_DEMO, c.option}, options, 30, &output), c.status)
-            << c.option;
-        EXPECT_EQ(output.rfind(c.starts, 0), 0u) << c.option << ": " << output;
+        EXPECT_EQ(subprocess::run(argv, options, 30, &output), c.status) << c.options[0];
+        EXPECT_EQ(output.rfind(c.starts, 0), 0u) << c.options[0] << ": " << output;
     }
 }
 
