@@ -130,6 +130,11 @@ void glTexParameterf(GLenum target, GLenum pname, GLfloat param) {
     record("glTexParameterf", {double(target), double(pname), double(param)});
 }
 
+// Leaves the destination untouched, as a GL without a current context does.
+void glGetFloatv(GLenum pname, GLfloat* data) {
+    record("glGetFloatv", {double(pname), ptr(data)});
+}
+
 void glGetIntegerv(GLenum pname, GLint* data) {
     record("glGetIntegerv", {double(pname), ptr(data)});
     size_t count = 0;
@@ -240,6 +245,9 @@ const GLubyte* glGetString(GLenum name) {
 
 void glClearColor(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
     record("glClearColor", {red, green, blue, alpha});
+}
+void glColor4f(GLfloat red, GLfloat green, GLfloat blue, GLfloat alpha) {
+    record("glColor4f", {red, green, blue, alpha});
 }
 void glClear(GLbitfield mask) {
     record("glClear", {double(mask)});
