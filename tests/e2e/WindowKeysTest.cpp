@@ -13,7 +13,6 @@
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
-#include <regex>
 #include <string>
 #include <thread>
 #include <vector>
@@ -49,6 +48,18 @@ std::vector<uint32_t> middle(const VirtualDisplay& display, const std::vector<ui
         for (int x = w / 2 - 280; x < w / 2 + 280; ++x)
             part.push_back(screen[size_t(y) * size_t(w) + size_t(x)]);
     return part;
+}
+
+// "water-demo - N frames/s" with N a positive whole number. (std::regex would trip a false
+// maybe-uninitialized warning in the sanitizer build.)
+bool showsARate(const std::string& title) {
+    const std::string before = "water-demo - ", after = " frames/s";
+    if (title.size() <= before.size() + after.size() || title.rfind(before, 0) != 0 ||
+        title.compare(title.size() - after.size(), after.size(), after) != 0)
+        return false;
+    const std::string number =
+        title.substr(before.size(), title.size() - before.size() - after.size());
+    return number[0] != '0' && number.find_first_not_of("0123456789") == std::string::npos;
 }
 
 class WindowKeys : public ::testing::Test {
@@ -91,8 +102,7 @@ TEST_F(WindowKeys, EveryKeyAnswersInTheWindow) {
     ASSERT_TRUE(eventually(20,
                            [&] {
                                title = display.windowName("water-demo");
-                               return std::regex_match(
-                                   title, std::regex("water-demo - [1-9][0-9]* frames/s"));
+                               return showsARate(title);
                            }))
         << "title: '" << title << "'\n"
         << demo.outputSoFar();
