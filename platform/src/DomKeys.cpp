@@ -23,6 +23,7 @@ char32_t singleCodePoint(const char* text) {
     const auto* s = reinterpret_cast<const unsigned char*>(text);
     int length = 0;
     char32_t c = 0;
+    if (s[0] == '\0') return 0; // no code point at all
     if (s[0] < 0x80) {
         length = 1;
         c = s[0];
