@@ -9,7 +9,9 @@
 
 #include <signal.h>
 
+#include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdlib>
 #include <filesystem>
 #include <functional>
@@ -167,6 +169,72 @@ TEST_F(WindowKeys, TheSizeOptionRendersAtThatSize) {
     const RgbPicture picture = readRgbPng((folder_ / "water-0001.png").string());
     EXPECT_EQ(picture.width, 640);
     EXPECT_EQ(picture.height, 960);
+    demo.signal(SIGTERM);
+    EXPECT_EQ(demo.wait(10), 0) << demo.output();
+}
+
+// Where the picture lies on the screen: the box of its non-black pixels.
+struct Box {
+    int left = 1 << 30, top = 1 << 30, right = -1, bottom = -1;
+};
+Box pictureBox(const VirtualDisplay& display, const std::vector<uint32_t>& screen) {
+    Box box;
+    for (int y = 0; y < display.height(); ++y)
+        for (int x = 0; x < display.width(); ++x)
+            if (screen[size_t(y) * size_t(display.width()) + size_t(x)] != 0) {
+                box.left = std::min(box.left, x);
+                box.right = std::max(box.right, x);
+                box.top = std::min(box.top, y);
+                box.bottom = std::max(box.bottom, y);
+            }
+    return box;
+}
+
+TEST_F(WindowKeys, AClickOnThePausedWaterDropsARingThereWhenItMovesOn) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start: " << display.serverOutput();
+    subprocess::Process demo({WATER_DEMO}, {.workingDirectory = folder_.string(),
+                                            .environment = {"DISPLAY=" + display.name()},
+                                            .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+    ASSERT_TRUE(eventually(20, [&] { return !display.windowName("water-demo - ").empty(); }))
+        << demo.outputSoFar();
+    display.movePointer(display.width() / 2, display.height() / 2);
+    display.pressKey("space");
+    ASSERT_TRUE(eventually(5, [&] {
+        return demo.outputSoFar().find("water paused\n") != std::string::npos;
+    })) << demo.outputSoFar();
+    std::this_thread::sleep_for(300ms);
+    const std::vector<uint32_t> before = display.screenshot();
+    const Box box = pictureBox(display, before);
+    ASSERT_GT(box.right - box.left, 300) << "no picture on the screen";
+    // The picture point (200, 300) of the 320 × 480 screen.
+    const double scale = double(box.right - box.left + 1) / 320;
+    const int clickX = box.left + int(200 * scale), clickY = box.top + int(300 * scale);
+    display.click(clickX, clickY);
+    for (int i = 0; i < 3; ++i) {
+        display.pressKey("period");
+        std::this_thread::sleep_for(150ms);
+    }
+    std::this_thread::sleep_for(300ms);
+    const std::vector<uint32_t> after = display.screenshot();
+
+    // The steps move the water everywhere a little; the drop changes nearly everything near it.
+    const double radius = 70 * scale;
+    double near = 0, nearChanged = 0, far = 0, farChanged = 0;
+    for (int y = box.top; y <= box.bottom; ++y)
+        for (int x = box.left; x <= box.right; ++x) {
+            const size_t i = size_t(y) * size_t(display.width()) + size_t(x);
+            const bool changed = before[i] != after[i];
+            if (std::hypot(x - clickX, y - clickY) < radius) {
+                ++near;
+                nearChanged += changed;
+            } else {
+                ++far;
+                farChanged += changed;
+            }
+        }
+    EXPECT_GT(nearChanged / near, 0.3) << "no ring under the click";
+    EXPECT_GT(nearChanged / near, 2 * farChanged / far) << "changes not centred on the click";
     demo.signal(SIGTERM);
     EXPECT_EQ(demo.wait(10), 0) << demo.output();
 }
