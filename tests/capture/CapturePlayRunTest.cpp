@@ -3,6 +3,8 @@
 #include "PngReader.h"
 #include "Subprocess.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -16,11 +18,9 @@ namespace fs = std::filesystem;
 class CapturePlayRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        out_ = fs::path(::testing::TempDir()) /
-               ("capture-play-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(out_);
-        fs::create_directories(out_);
+        out_ = makeScratchFolder(
+            "capture-play-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
     void TearDown() override { fs::remove_all(out_); }
 

@@ -2,6 +2,8 @@
 #include "PngReader.h"
 #include "Subprocess.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -19,11 +21,9 @@ namespace fs = std::filesystem;
 class CaptureRun : public ::testing::Test {
   protected:
     void SetUp() override {
-        out_ = fs::path(::testing::TempDir()) /
-               ("capture-" +
-                std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
-        fs::remove_all(out_);
-        fs::create_directories(out_);
+        out_ = makeScratchFolder(
+            "capture-" +
+            std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
     }
     void TearDown() override {
         // A case may have taken the write permission away; removing needs it back.

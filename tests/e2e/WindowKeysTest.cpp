@@ -5,6 +5,8 @@
 #include "Subprocess.h"
 #include "XScreen.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -68,9 +70,7 @@ class WindowKeys : public ::testing::Test {
   protected:
     void SetUp() override {
         // A working folder of its own, for the screenshots, with the texture files linked in.
-        folder_ = fs::path(::testing::TempDir()) / "window-keys";
-        fs::remove_all(folder_);
-        fs::create_directories(folder_);
+        folder_ = makeScratchFolder("window-keys");
         for (const char* name : {"map1.dat", "map2.dat"})
             fs::create_symlink(fs::path(WATER_DATA_DIR) / name, folder_ / name);
     }

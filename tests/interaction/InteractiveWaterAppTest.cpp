@@ -7,6 +7,8 @@
 
 #include "platform/UIApplication.h"
 
+#include "ScratchFolder.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -36,9 +38,7 @@ KeyEvent named(Key key) {
 
 TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
     writeSolidImages();
-    const fs::path folder = fs::path(::testing::TempDir()) / "interactive-app-shots";
-    fs::remove_all(folder);
-    fs::create_directories(folder);
+    const fs::path folder = makeScratchFolder("interactive-app-shots");
     { std::ofstream(folder / "water-0002.png") << "an earlier file"; }
     InteractiveWaterApp::settings().screenshotFolder = folder.string();
 
