@@ -33,6 +33,21 @@ EM_JS(void, pagePlaceCanvas, (double left, double top, double width, double heig
     style.imageRendering = sharp ? 'pixelated' : 'auto';
 });
 
+EM_JS(int, pageRequestFullScreen, (int on), {
+    var d = document;
+    if (on && !d.fullscreenElement && d.documentElement.requestFullscreen) {
+        d.documentElement.requestFullscreen().catch(function() {});
+        return 1;
+    }
+    if (!on && d.fullscreenElement && d.exitFullscreen) {
+        d.exitFullscreen().catch(function() {});
+        return 1;
+    }
+    return 0;
+});
+
+EM_JS(int, pageIsFullScreen, (), { return document.fullscreenElement ? 1 : 0; });
+
 EM_JS(double, pageWindowWidth, (), { return window.innerWidth; });
 EM_JS(double, pageWindowHeight, (), { return window.innerHeight; });
 // clang-format on
@@ -55,6 +70,14 @@ void showError(const char* message) {
 
 void placeCanvas(float left, float top, float width, float height, bool sharp) {
     pagePlaceCanvas(left, top, width, height, sharp ? 1 : 0);
+}
+
+bool requestFullScreen(bool on) {
+    return pageRequestFullScreen(on ? 1 : 0) != 0;
+}
+
+bool isFullScreen() {
+    return pageIsFullScreen() != 0;
 }
 
 float windowWidth() {

@@ -13,6 +13,10 @@ void showError(const char* message);
 // Places the canvas at (left, top) with the given size in CSS pixels; `sharp` keeps each screen
 // pixel a block of whole pixels instead of blending.
 void placeCanvas(float left, float top, float width, float height, bool sharp);
+// Asks the browser to show the page full screen, or to leave full screen. The browser decides
+// (it allows it shortly after a key press or click); returns whether it was asked.
+bool requestFullScreen(bool on);
+bool isFullScreen();
 // The size of the browser window's viewport, in CSS pixels.
 float windowWidth();
 float windowHeight();

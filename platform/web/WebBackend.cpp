@@ -150,6 +150,15 @@ bool WebBackend::wait(double /*deadline*/, std::vector<TouchEvent>& touches) {
 
 void WebBackend::present(const CoreSurfaceBuffer* /*pixels*/) {}
 
+bool WebBackend::setFullScreen(bool on) {
+    page::requestFullScreen(on);
+    return page::isFullScreen();
+}
+
+bool WebBackend::fullScreen() const {
+    return page::isFullScreen();
+}
+
 void WebBackend::setTitle(const std::string& title) {
     emscripten_set_window_title(title.c_str());
 }

@@ -30,6 +30,10 @@ class WebBackend final : public Backend {
     bool wait(double deadline, std::vector<TouchEvent>& touches) override;
     // The canvas already shows what GL drew.
     void present(const CoreSurfaceBuffer* pixels) override;
+    // Full screen is the browser's: asked for here, granted by it (the window then resizes
+    // and the picture is fitted again); the answer is the state before the browser acts.
+    bool setFullScreen(bool on) override;
+    bool fullScreen() const override;
     // The page's title stands for the window's.
     void setTitle(const std::string& title) override;
 

@@ -4,8 +4,9 @@ import puppeteer from 'puppeteer-core';
 
 export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
 
-export async function launch() {
+export async function launch(extraArgs = []) {
   const args = [
+    ...extraArgs,
     '--use-angle=swiftshader',
     '--enable-unsafe-swiftshader',
     // Pixels as the program wrote them, whatever the machine's display profile.

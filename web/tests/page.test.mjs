@@ -150,3 +150,39 @@ test('a data file that does not load is reported on the page', async () => {
     await broken.close();
   }
 });
+
+test('keys reach the application: Space pauses the water, "." steps it', async () => {
+  const { page, log } = await openPage(browser, server.url);
+  try {
+    await framesShown(page, 5);
+    const picture = async () => {
+      await moreFrames(page, 3);
+      return page.screenshot({ type: 'png' });
+    };
+    const same = async (a, b) => (await difference(browser, a, b)).max === 0;
+    await page.keyboard.press('Space');
+    const paused = await picture();
+    assert.ok(await same(paused, await picture()), 'paused: the picture stays');
+    await page.keyboard.press('.');
+    const stepped = await picture();
+    assert.ok(!(await same(paused, stepped)), 'a step moves the water');
+    assert.ok(await same(stepped, await picture()), 'and only once');
+    await page.keyboard.press('Space');
+    assert.ok(!(await same(stepped, await picture())), 'resumed: the water moves again');
+    assert.deepEqual(problems(log), []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('a browser without WebGL is told so on the page', async () => {
+  const noWebGL = await launch(['--disable-3d-apis']);
+  try {
+    const { page } = await openPage(noWebGL, server.url);
+    await page.waitForSelector('#message:not([hidden])', { timeout: 30000 });
+    assert.match(await page.$eval('#message', (m) => m.textContent), /needs WebGL/);
+    assert.equal(await page.evaluate(() => window.waterDemo.frames), 0);
+  } finally {
+    await noWebGL.close();
+  }
+});
