@@ -14,8 +14,8 @@ add_library(PkgConfig::GLESV1 INTERFACE IMPORTED)
 # while no context is current does nothing (GLWithoutContext.cpp, in front of each of these
 # entry points), and binding an unused texture name creates that texture (GLContextRules.js).
 set(GL_CALLS_WITHOUT_CONTEXT
-    glBindTexture glBlendFunc glClear glClearColor glDeleteTextures glDepthFunc glDisable
-    glDisableClientState glDrawArrays glEnable glEnableClientState glFlush glGetIntegerv
+    glBindTexture glBlendFunc glClear glClearColor glColor4f glDeleteTextures glDepthFunc glDisable
+    glDisableClientState glDrawArrays glEnable glEnableClientState glFlush glGetFloatv glGetIntegerv
     glLoadIdentity glMatrixMode glMultMatrixf glPixelStorei glReadPixels glRotatef glScalef
     glShadeModel glTexCoordPointer glTexEnvi glTexImage2D glTexParameterf glTranslatef
     glVertexPointer)

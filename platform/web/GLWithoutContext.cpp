@@ -20,6 +20,7 @@ bool contextCurrent() {
     X(glBlendFunc, (GLenum sfactor, GLenum dfactor), (sfactor, dfactor))                           \
     X(glClear, (GLbitfield mask), (mask))                                                          \
     X(glClearColor, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                    \
+    X(glColor4f, (GLfloat r, GLfloat g, GLfloat b, GLfloat a), (r, g, b, a))                       \
     X(glDeleteTextures, (GLsizei n, const GLuint* textures), (n, textures))                        \
     X(glDepthFunc, (GLenum func), (func))                                                          \
     X(glDisable, (GLenum cap), (cap))                                                              \
@@ -28,6 +29,7 @@ bool contextCurrent() {
     X(glEnable, (GLenum cap), (cap))                                                               \
     X(glEnableClientState, (GLenum array), (array))                                                \
     X(glFlush, (void), ())                                                                         \
+    X(glGetFloatv, (GLenum pname, GLfloat* data), (pname, data))                                   \
     X(glGetIntegerv, (GLenum pname, GLint* data), (pname, data))                                   \
     X(glLoadIdentity, (void), ())                                                                  \
     X(glMatrixMode, (GLenum mode), (mode))                                                         \
