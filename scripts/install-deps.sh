@@ -45,7 +45,7 @@ if [ ! -f "$zlib_dir/zlib.h" ]; then
   chmod 755 "$work" # apt fetches as its own user
   trap 'rm -rf "$work"' EXIT
   (cd "$work" && apt-get source --download-only -qq "zlib=$version" >/dev/null &&
-    dpkg-source --no-check -x zlib_*.dsc unpacked >/dev/null)
+    dpkg-source --no-check -x zlib_*.dsc unpacked >/dev/null) # apt checked the files' hashes
   mkdir -p "$(dirname "$zlib_dir")"
   rm -rf "$zlib_dir"
   mv "$work/unpacked" "$zlib_dir"

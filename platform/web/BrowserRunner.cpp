@@ -54,7 +54,7 @@ int runInBrowser(UIApplicationClass appClass, const UIApplicationRunOptions& opt
     // The run lives as long as the page.
     static BrowserRun run;
     if (run.backend) {
-        page::showError("the demo is already running on this page");
+        page::showError("The demo is already running on this page.");
         return 1;
     }
     run.options = options;

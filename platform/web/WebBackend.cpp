@@ -120,7 +120,7 @@ WebBackend::~WebBackend() {
 bool WebBackend::open(std::string& error) {
     if (emscripten_set_canvas_element_size(kCanvas, screenWidth_, screenHeight_) !=
         EMSCRIPTEN_RESULT_SUCCESS) {
-        error = "the page has no canvas";
+        error = "The page has no canvas for the demo (an element with the id canvas).";
         return false;
     }
     fitCanvas();

@@ -134,20 +134,29 @@ test('mouse and fingers move the camera as in the window', async () => {
   }
 });
 
-test('a data file that does not load is reported on the page', async () => {
-  const broken = await serve(pageDir, { hide: ['water-demo.data'] });
-  try {
-    const { page } = await openPage(browser, broken.url);
+test('what keeps the demo from running is said on the page', async () => {
+  const cases = [
+    { what: 'a data package that does not load', hide: ['water-demo.data'], query: '',
+      message: /water-demo\.data.*could not be loaded.*404/ },
+    { what: 'a program that does not load', hide: ['water-demo.js'], query: '',
+      message: /water-demo\.js.*could not be loaded/ },
+    { what: 'a frames option that is no frame count', hide: [], query: '?frames=ten',
+      message: /frames option must be a whole number/ },
+  ];
+  for (const c of cases) {
+    const broken = await serve(pageDir, { hide: c.hide });
     try {
-      await page.waitForSelector('#message:not([hidden])', { timeout: 30000 });
-      const message = await page.$eval('#message', (m) => m.textContent);
-      assert.match(message, /water-demo\.data.*could not be loaded.*404/);
-      assert.equal(await page.evaluate(() => window.waterDemo.frames), 0);
+      const { page } = await openPage(browser, broken.url + c.query);
+      try {
+        await page.waitForSelector('#message:not([hidden])', { timeout: 30000 });
+        assert.match(await page.$eval('#message', (m) => m.textContent), c.message, c.what);
+        assert.equal(await page.evaluate(() => window.waterDemo.frames), 0, c.what);
+      } finally {
+        await page.close();
+      }
     } finally {
-      await page.close();
+      await broken.close();
     }
-  } finally {
-    await broken.close();
   }
 });
 
