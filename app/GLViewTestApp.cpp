@@ -14,7 +14,7 @@ void GLViewTestApp::applicationDidFinishLaunching(NSObject* /*notification*/) {
     window->orderFront(this);
     window->makeKey(this);
     window->_setHidden(false);
-    auto* view = new TestGLView;
+    TestGLView* view = newSceneView();
     // A view that cannot be set up at all is dropped; the window and the timer still run.
     if (view->initWithFrame(rect) == nullptr) {
         view->release();
@@ -25,6 +25,10 @@ void GLViewTestApp::applicationDidFinishLaunching(NSObject* /*notification*/) {
     NSTimer::scheduledTimerWithTimeInterval(kFrameInterval, this, &GLViewTestApp::update, nullptr,
                                             true);
     pool->release();
+}
+
+TestGLView* GLViewTestApp::newSceneView() {
+    return new TestGLView;
 }
 
 void GLViewTestApp::update() {

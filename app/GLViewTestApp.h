@@ -4,6 +4,8 @@
 #include "UIGLView.h"
 #include "platform/UIApplication.h"
 
+class TestGLView;
+
 class GLViewTestApp : public UIApplication {
   public:
     static constexpr double kFrameInterval = 0.033;
@@ -11,7 +13,12 @@ class GLViewTestApp : public UIApplication {
     void applicationDidFinishLaunching(NSObject* notification) override;
     void applicationWillTerminate() override;
     // Timer tick: only asks for a redraw; the frame is drawn in the display pass.
-    void update();
+    virtual void update();
 
     UIGLView* mGLView = nullptr;
+
+  protected:
+    // The scene view the window shows, not yet set up. An application that adds to the scene
+    // (the interactive one) makes its own kind here and keeps this launch sequence.
+    virtual TestGLView* newSceneView();
 };

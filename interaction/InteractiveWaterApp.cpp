@@ -2,9 +2,6 @@
 
 #include "Screenshot.h"
 
-#include "platform/NSTimer.h"
-#include "platform/UIHardware.h"
-#include "platform/UIWindow.h"
 #include "platform/WindowControl.h"
 
 #include <chrono>
@@ -25,39 +22,23 @@ InteractiveWaterApp::Settings& InteractiveWaterApp::settings() {
     return s;
 }
 
-void InteractiveWaterApp::applicationDidFinishLaunching(NSObject* /*notification*/) {
-    NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
-    UIHardware::_setStatusBarHeight(0);
-    setStatusBarMode(0, 0, 0, 0);
-    const CGRect rect = UIHardware::fullScreenApplicationContentRect();
-    UIWindow* window = (new UIWindow)->initWithContentRect(rect);
-    window->orderFront(this);
-    window->makeKey(this);
-    window->_setHidden(false);
+TestGLView* InteractiveWaterApp::newSceneView() {
+    // The run's settings are plain flags and a schedule: they may be given before set-up.
     auto* view = new InteractiveWaterView;
-    if (view->initWithFrame(rect) == nullptr) {
-        view->release();
-        view = nullptr;
-    } else {
-        const Settings& s = settings();
-        view->setRaining(s.rain);
-        view->setClearWater(s.clearWater);
-        for (const Settings::Drop& drop : s.drops)
-            view->scheduleDrop(CGPoint{drop.x, drop.y}, drop.frame);
-    }
-    window->setContentView(view);
-    mGLView = view;
-    NSTimer::scheduledTimerWithTimeInterval(kFrameInterval, this, &InteractiveWaterApp::tick,
-                                            nullptr, true);
-    pool->release();
+    const Settings& s = settings();
+    view->setRaining(s.rain);
+    view->setClearWater(s.clearWater);
+    for (const Settings::Drop& drop : s.drops)
+        view->scheduleDrop(CGPoint{drop.x, drop.y}, drop.frame);
+    return view;
 }
 
 InteractiveWaterView* InteractiveWaterApp::view() const {
     return static_cast<InteractiveWaterView*>(mGLView);
 }
 
-void InteractiveWaterApp::tick() {
-    update();
+void InteractiveWaterApp::update() {
+    GLViewTestApp::update();
     InteractiveWaterView* v = view();
     if (v == nullptr) return;
     const double now =

@@ -28,14 +28,16 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
     };
     static Settings& settings();
 
-    // The launch of GLViewTestApp, with the interactive view and a timer that also keeps the
-    // frame rate in the title.
-    void applicationDidFinishLaunching(NSObject* notification) override;
     void keyDown(const platform::KeyEvent& key) override;
     void perform(KeyCommand command);
-    void tick();
+    // The scene's timer tick, which also keeps the frame rate in the title.
+    void update() override;
 
     InteractiveWaterView* view() const;
+
+  protected:
+    // The interactive view, with this run's settings.
+    TestGLView* newSceneView() override;
 
   private:
     FrameRateMeter meter_;
