@@ -36,6 +36,14 @@ bool eventually(double seconds, const std::function<bool()>& done) {
     return done();
 }
 
+// The sum of the three channels' differences between two screen pixels (0xRRGGBB).
+double colourDistance(uint32_t a, uint32_t b) {
+    double sum = 0;
+    for (int shift : {16, 8, 0})
+        sum += std::abs(int((a >> shift) & 0xff) - int((b >> shift) & 0xff));
+    return sum;
+}
+
 // Whether the screen shows anything but black in row y at the middle column.
 bool pictureInRow(const VirtualDisplay& display, const std::vector<uint32_t>& screen, int y) {
     return screen.size() == size_t(display.width()) * size_t(display.height()) &&
@@ -218,23 +226,25 @@ TEST_F(WindowKeys, AClickOnThePausedWaterDropsARingThereWhenItMovesOn) {
     std::this_thread::sleep_for(300ms);
     const std::vector<uint32_t> after = display.screenshot();
 
-    // The steps move the water everywhere a little; the drop changes nearly everything near it.
+    // The steps move the water everywhere a little; the drop, ten times as deep as the
+    // demo's own stirring, changes nearly everything near it, and by much more.
     const double radius = 70 * scale;
-    double near = 0, nearChanged = 0, far = 0, farChanged = 0;
+    double near = 0, nearChanged = 0, nearChange = 0, far = 0, farChange = 0;
     for (int y = box.top; y <= box.bottom; ++y)
         for (int x = box.left; x <= box.right; ++x) {
             const size_t i = size_t(y) * size_t(display.width()) + size_t(x);
-            const bool changed = before[i] != after[i];
+            const double change = colourDistance(before[i], after[i]);
             if (std::hypot(x - clickX, y - clickY) < radius) {
                 ++near;
-                nearChanged += changed;
+                nearChanged += change > 0;
+                nearChange += change;
             } else {
                 ++far;
-                farChanged += changed;
+                farChange += change;
             }
         }
     EXPECT_GT(nearChanged / near, 0.3) << "no ring under the click";
-    EXPECT_GT(nearChanged / near, 2 * farChanged / far) << "changes not centred on the click";
+    EXPECT_GT(nearChange / near, 2 * farChange / far) << "changes not centred on the click";
     demo.signal(SIGTERM);
     EXPECT_EQ(demo.wait(10), 0) << demo.output();
 }
