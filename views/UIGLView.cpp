@@ -42,8 +42,11 @@ EGLDisplay defaultDisplay() {
 #ifdef __EMSCRIPTEN__
 // WebGL's fixed-function emulation runs on a GL ES 2 context.
 constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
+// In a web page GL draws on the canvas, which is the screen: there is nothing to read back.
+constexpr bool kDrawsOnScreen = true;
 #else
 constexpr const EGLint* kContextAttributes = nullptr;
+constexpr bool kDrawsOnScreen = false;
 #endif
 
 // Truncation toward zero, saturated: a frame too large for 32 bits gives a size that the
@@ -59,6 +62,20 @@ int32_t saturated(int64_t value) {
                                                        : static_cast<int32_t>(value);
 }
 
+// The surface GL draws into. Mesa cannot render into our memory directly, so on the desktop
+// it is a pbuffer of the screen's size and endScene copies each frame across. In a web page it
+// is the canvas itself (a window surface; WebGL has no pbuffers), which the browser shows when
+// the frame callback returns.
+EGLSurface createDrawingSurface(EGLDisplay display, EGLConfig config, int32_t width,
+                                int32_t height) {
+    if constexpr (kDrawsOnScreen) {
+        return eglCreateWindowSurface(display, config, 0, nullptr);
+    } else {
+        const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+        return eglCreatePbufferSurface(display, config, surfaceAttributes);
+    }
+}
+
 } // namespace
 
 struct UIGLView::EglObjects {
@@ -69,8 +86,8 @@ struct UIGLView::EglObjects {
 
 // Three set-ups, in this order: EGL, the pixel buffer and the layer that shows it, the
 // pbuffer GL draws into and the readback into the pixel buffer (in a web page: the canvas,
-// which is the screen itself). Only a failed EGL
-// initialization stops them; every other failure is reported and set-up goes on.
+// which is the screen itself). Only a failed EGL initialization stops them; every other
+// failure is reported and set-up goes on.
 UIView* UIGLView::initWithFrame(CGRect frame) {
     if (UIView::initWithFrame(frame) == nullptr) return nullptr;
     EglObjects egl;
@@ -78,11 +95,7 @@ UIView* UIGLView::initWithFrame(CGRect frame) {
     const int32_t width = truncatedSize(frame.size.width);
     const int32_t height = truncatedSize(frame.size.height);
     CoreSurfaceBufferRef buffer = setUpScreenLayer(frame, width, height);
-#ifdef __EMSCRIPTEN__
-    setUpCanvasSurface(egl, buffer);
-#else
-    setUpPbufferAndReadback(egl, buffer, width, height);
-#endif
+    setUpDrawingSurface(egl, buffer, width, height);
     return this;
 }
 
@@ -128,12 +141,9 @@ CoreSurfaceBufferRef UIGLView::setUpScreenLayer(CGRect frame, int32_t width, int
     return buffer;
 }
 
-void UIGLView::setUpPbufferAndReadback(const EglObjects& egl, CoreSurfaceBufferRef buffer,
-                                       int32_t width, int32_t height) {
-    // Mesa cannot render into our memory directly, so GL draws into a pbuffer of the same
-    // size and endScene copies each frame across.
-    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-    EGLSurface surface = eglCreatePbufferSurface(egl.display, egl.config, surfaceAttributes);
+void UIGLView::setUpDrawingSurface(const EglObjects& egl, CoreSurfaceBufferRef buffer,
+                                   int32_t width, int32_t height) {
+    EGLSurface surface = createDrawingSurface(egl.display, egl.config, width, height);
     if (surface == EGL_NO_SURFACE)
         std::printf("failed to create surface =(, %04x\n", static_cast<unsigned>(eglGetError()));
 
@@ -144,28 +154,9 @@ void UIGLView::setUpPbufferAndReadback(const EglObjects& egl, CoreSurfaceBufferR
 
     if (!eglMakeCurrent(egl.display, surface, surface, egl.context))
         std::printf("make current error: %04x\n", static_cast<unsigned>(eglGetError()));
-    else
+    else if (!kDrawsOnScreen)
         prepareReadback();
 }
-
-#ifdef __EMSCRIPTEN__
-void UIGLView::setUpCanvasSurface(const EglObjects& egl, CoreSurfaceBufferRef buffer) {
-    // The page's canvas is the screen: GL draws on it directly (a window surface; WebGL has
-    // no pbuffers), and the browser shows each frame when the frame callback returns.
-    EGLSurface surface = eglCreateWindowSurface(egl.display, egl.config, 0, nullptr);
-    if (surface == EGL_NO_SURFACE)
-        std::printf("failed to create surface =(, %04x\n", static_cast<unsigned>(eglGetError()));
-
-    mEGLDisplay = egl.display;
-    mEGLContext = egl.context;
-    mEGLSurface = surface;
-    mScreenSurface = buffer;
-    mDrawsOnScreen = true;
-
-    if (!eglMakeCurrent(egl.display, surface, surface, egl.context))
-        std::printf("make current error: %04x\n", static_cast<unsigned>(eglGetError()));
-}
-#endif
 
 void UIGLView::beginScene() {
     // A view whose set-up stopped before EGL was up has nothing to bracket.
@@ -182,7 +173,7 @@ void UIGLView::endScene() {
     eglWaitGL();
     // Only a frame that had our context current has anything of ours to read, and a frame
     // drawn on the screen itself needs no copy.
-    if (mFrameCurrent && !mDrawsOnScreen) copyFrameToScreenSurface();
+    if (mFrameCurrent && !kDrawsOnScreen) copyFrameToScreenSurface();
     mFrameCurrent = false;
     eglMakeCurrent(mEGLDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     CoreSurfaceBufferUnlock(static_cast<CoreSurfaceBufferRef>(mScreenSurface));

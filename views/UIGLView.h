@@ -36,10 +36,10 @@ class UIGLView : public UIView {
     struct EglObjects; // display, configuration and context, while set-up runs
     static bool setUpEgl(EglObjects& egl);
     CoreSurfaceBufferRef setUpScreenLayer(CGRect frame, int32_t width, int32_t height);
-    void setUpPbufferAndReadback(const EglObjects& egl, CoreSurfaceBufferRef buffer, int32_t width,
-                                 int32_t height);
-    // The web build's step in place of the pbuffer and readback: GL draws on the page's canvas.
-    void setUpCanvasSurface(const EglObjects& egl, CoreSurfaceBufferRef buffer);
+    // The pbuffer GL draws into and the readback into the pixel buffer; in a web page, the
+    // canvas, which is the screen itself.
+    void setUpDrawingSurface(const EglObjects& egl, CoreSurfaceBufferRef buffer, int32_t width,
+                             int32_t height);
     void prepareReadback();
     void copyFrameToScreenSurface();
 
@@ -49,6 +49,5 @@ class UIGLView : public UIView {
     std::vector<uint8_t> mReadback;
     uint32_t mReadFormat = 0; // 0 until the format has been chosen
     uint32_t mReadType = 0;
-    bool mFrameCurrent = false;  // beginScene made the context current
-    bool mDrawsOnScreen = false; // GL draws on what the user sees: nothing to read back
+    bool mFrameCurrent = false; // beginScene made the context current
 };

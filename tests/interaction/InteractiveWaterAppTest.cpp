@@ -9,6 +9,8 @@
 
 #include "ScratchFolder.h"
 
+#include "KeyPresses.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -23,18 +25,9 @@ using interaction_test::InteractiveSceneTest;
 using platform::Key;
 using platform::KeyEvent;
 
-KeyEvent character(char32_t c, bool ctrl = false) {
-    KeyEvent k;
-    k.character = c;
-    k.ctrl = ctrl;
-    return k;
-}
-
-KeyEvent named(Key key) {
-    KeyEvent k;
-    k.key = key;
-    return k;
-}
+using key_presses::named;
+using key_presses::typed;
+using key_presses::with;
 
 TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
     writeSolidImages();
@@ -44,9 +37,11 @@ TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
 
     // Keys posted after frame n, as a backend would post them during the wait that follows.
     const std::map<long, std::vector<KeyEvent>> keysAfter = {
-        {1, {character('s'), named(Key::F12), character('s', true), character('s')}},
-        {2, {character(' '), character('r'), character('c'), character('?')}},
-        {3, {character('.')}},
+        {1,
+         {typed('s'), named(Key::F12), with(typed('s'), [](KeyEvent& k) { k.ctrl = true; }),
+          typed('s')}},
+        {2, {typed(' '), typed('r'), typed('c'), typed('?')}},
+        {3, {typed('.')}},
     };
     bool paused = false, raining = false, clear = false;
     long steps = 0;
@@ -106,7 +101,7 @@ TEST_F(InteractiveSceneTest, AScreenshotThatCannotBeWrittenSaysWhy) {
     options.realTime = false;
     options.maxFrames = 3;
     options.onFrame = [&](long frame, const CoreSurfaceBuffer&) {
-        if (frame == 0) platform::postKey(character('s'));
+        if (frame == 0) platform::postKey(typed('s'));
     };
     char name[] = "water-demo";
     char* argv[] = {name, nullptr};

@@ -1,6 +1,8 @@
 // The demo's keys: what each does, and the presses that do nothing.
 #include "KeyCommands.h"
 
+#include "KeyPresses.h"
+
 #include <gtest/gtest.h>
 
 #include <optional>
@@ -10,22 +12,9 @@ namespace {
 using platform::Key;
 using platform::KeyEvent;
 
-KeyEvent press(char32_t c) {
-    KeyEvent k;
-    k.character = c;
-    return k;
-}
-
-KeyEvent press(Key key) {
-    KeyEvent k;
-    k.key = key;
-    return k;
-}
-
-template <class F> KeyEvent with(KeyEvent k, F change) {
-    change(k);
-    return k;
-}
+using key_presses::named;
+using key_presses::typed;
+using key_presses::with;
 
 struct KeyCase {
     const char* what;
@@ -35,28 +24,28 @@ struct KeyCase {
 
 TEST(KeyCommands, EachKeyAndWhatItDoes) {
     const KeyCase cases[] = {
-        {"Space", press(U' '), KeyCommand::TogglePause},
-        {".", press(U'.'), KeyCommand::Step},
-        {"Right", press(Key::Right), KeyCommand::Step},
-        {"R", press(U'r'), KeyCommand::ToggleRain},
-        {"Shift+R", with(press(U'r'), [](KeyEvent& k) { k.shift = true; }), KeyCommand::ToggleRain},
-        {"C", press(U'c'), KeyCommand::ToggleClearWater},
-        {"S", press(U's'), KeyCommand::Screenshot},
-        {"F12", press(Key::F12), KeyCommand::Screenshot},
-        {"F", press(U'f'), KeyCommand::ToggleFullScreen},
-        {"F11", press(Key::F11), KeyCommand::ToggleFullScreen},
-        {"?", press(U'?'), KeyCommand::Help},
-        {"H", press(U'h'), KeyCommand::Help},
-        {"held . steps on", with(press(U'.'), [](KeyEvent& k) { k.repeat = true; }),
+        {"Space", typed(U' '), KeyCommand::TogglePause},
+        {".", typed(U'.'), KeyCommand::Step},
+        {"Right", named(Key::Right), KeyCommand::Step},
+        {"R", typed(U'r'), KeyCommand::ToggleRain},
+        {"Shift+R", with(typed(U'r'), [](KeyEvent& k) { k.shift = true; }), KeyCommand::ToggleRain},
+        {"C", typed(U'c'), KeyCommand::ToggleClearWater},
+        {"S", typed(U's'), KeyCommand::Screenshot},
+        {"F12", named(Key::F12), KeyCommand::Screenshot},
+        {"F", typed(U'f'), KeyCommand::ToggleFullScreen},
+        {"F11", named(Key::F11), KeyCommand::ToggleFullScreen},
+        {"?", typed(U'?'), KeyCommand::Help},
+        {"H", typed(U'h'), KeyCommand::Help},
+        {"held . steps on", with(typed(U'.'), [](KeyEvent& k) { k.repeat = true; }),
          KeyCommand::Step},
         // Nothing for these.
-        {"held Space", with(press(U' '), [](KeyEvent& k) { k.repeat = true; }), std::nullopt},
-        {"held F11", with(press(Key::F11), [](KeyEvent& k) { k.repeat = true; }), std::nullopt},
-        {"Ctrl+S", with(press(U's'), [](KeyEvent& k) { k.ctrl = true; }), std::nullopt},
-        {"Alt+F", with(press(U'f'), [](KeyEvent& k) { k.alt = true; }), std::nullopt},
-        {"Left", press(Key::Left), std::nullopt},
-        {"X", press(U'x'), std::nullopt},
-        {"/", press(U'/'), std::nullopt},
+        {"held Space", with(typed(U' '), [](KeyEvent& k) { k.repeat = true; }), std::nullopt},
+        {"held F11", with(named(Key::F11), [](KeyEvent& k) { k.repeat = true; }), std::nullopt},
+        {"Ctrl+S", with(typed(U's'), [](KeyEvent& k) { k.ctrl = true; }), std::nullopt},
+        {"Alt+F", with(typed(U'f'), [](KeyEvent& k) { k.alt = true; }), std::nullopt},
+        {"Left", named(Key::Left), std::nullopt},
+        {"X", typed(U'x'), std::nullopt},
+        {"/", typed(U'/'), std::nullopt},
     };
     for (const KeyCase& c : cases) {
         SCOPED_TRACE(c.what);

@@ -6,6 +6,8 @@
 #include "platform/KeyResponder.h"
 #include "platform/WindowControl.h"
 
+#include "KeyPresses.h"
+
 #include <gtest/gtest.h>
 
 namespace {
@@ -51,17 +53,8 @@ class KeyingBackend : public ManualClockBackend {
     bool full = false;
 };
 
-KeyEvent character(char32_t c) {
-    KeyEvent key;
-    key.character = c;
-    return key;
-}
-
-KeyEvent named(Key k) {
-    KeyEvent key;
-    key.key = k;
-    return key;
-}
+using key_presses::named;
+using key_presses::typed;
 
 template <class App> int runOn(KeyingBackend& backend, long frames) {
     UIApplicationRunOptions options;
@@ -82,10 +75,10 @@ TEST_F(KeyInputTest, KeysReachTheApplicationInOrderAfterTheTouchesOfTheSameWait)
     platform::TouchEvent down;
     platform::TouchEvent up;
     up.phase = platform::TouchEvent::Phase::Up;
-    KeyEvent repeated = character('.');
+    KeyEvent repeated = typed('.');
     repeated.repeat = true;
     repeated.shift = true;
-    backend.keysAt = {{}, {character('r'), named(Key::F12), repeated}};
+    backend.keysAt = {{}, {typed('r'), named(Key::F12), repeated}};
     backend.touchesAt = {{}, {down, up}};
     EXPECT_EQ(runOn<KeyedApp>(backend, 4), 0);
 
@@ -103,14 +96,14 @@ TEST_F(KeyInputTest, KeysReachTheApplicationInOrderAfterTheTouchesOfTheSameWait)
 TEST_F(KeyInputTest, AnApplicationThatTakesNoKeysIgnoresThemAndTheyDoNotReachTheNextRun) {
     KeyingBackend ignoring;
     // 'c' is posted in the wait that ends the run: it is never delivered.
-    ignoring.keysAt = {{character('a')}, {character('b')}, {character('c')}};
+    ignoring.keysAt = {{typed('a')}, {typed('b')}, {typed('c')}};
     ignoring.maxWaits = 2;
     EXPECT_EQ(runOn<TickingApp>(ignoring, 0), 0);
     EXPECT_TRUE(platform::keysPosted());
 
     runner_doubles::resetDoubles();
     KeyingBackend keyed;
-    keyed.keysAt = {{}, {character('d')}};
+    keyed.keysAt = {{}, {typed('d')}};
     EXPECT_EQ(runOn<KeyedApp>(keyed, 3), 0);
     ASSERT_EQ(KeyedApp::received.size(), 1u);
     EXPECT_EQ(KeyedApp::received[0].key.character, U'd');
