@@ -49,10 +49,6 @@ target_compile_options(water_zlib PRIVATE -w)
 set_target_properties(water_zlib PROPERTIES COMPILE_WARNING_AS_ERROR OFF)
 add_library(ZLIB::ZLIB ALIAS water_zlib)
 
-# The data files come from the generator of a host build (the release preset's by default).
-set(WATER_HOST_DATA_DIR ${PROJECT_SOURCE_DIR}/build/release/data CACHE PATH
-    "Folder where a host build's water-assets wrote map1.dat, map2.dat, sky.raw and stone3.raw")
-
 # Optimised links run Emscripten's JavaScript tools, which find Debian's Node modules (acorn)
 # only through NODE_PATH.
 if(EXISTS /usr/share/nodejs)

@@ -8,6 +8,9 @@
 #include <cstdio>
 #include <filesystem>
 
+namespace {
+
+// Empty when no name is free, or when the folder cannot be looked into.
 std::string freeScreenshotPath(const std::string& folder) {
     for (int n = 1; n <= 9999; ++n) {
         char name[32];
@@ -21,6 +24,8 @@ std::string freeScreenshotPath(const std::string& folder) {
     }
     return "";
 }
+
+} // namespace
 
 std::string saveScreenshot(const CoreSurfaceBuffer& pixels, const std::string& folder,
                            std::string& error) {

@@ -3,10 +3,6 @@
 // says what to use instead.
 #include "Screenshot.h"
 
-std::string freeScreenshotPath(const std::string& /*folder*/) {
-    return "";
-}
-
 std::string saveScreenshot(const CoreSurfaceBuffer& /*pixels*/, const std::string& /*folder*/,
                            std::string& error) {
     error = "the page saves no screenshots; use the browser's own";

@@ -1,6 +1,8 @@
 // The application object's defaults and the runner's entry: options, backend, signals.
 #include "platform/UIApplication.h"
 
+#include "platform/ScreenLimits.h"
+
 #include "ApplicationRunner.h"
 #include "Backend.h"
 #include "QuitSignal.h"
@@ -32,10 +34,13 @@ std::string programName(int argc, char** argv) {
 }
 
 const char* invalidOption(const UIApplicationRunOptions& o) {
-    constexpr int kLargest = 16384;
+    constexpr int kLargest = platform::kLargestScreenSide;
     if (o.screenWidth < 1 || o.screenWidth > kLargest || o.screenHeight < 1 ||
-        o.screenHeight > kLargest)
-        return "the screen size must be 1 to 16384 points each way";
+        o.screenHeight > kLargest) {
+        static const std::string why =
+            "the screen size must be 1 to " + std::to_string(kLargest) + " points each way";
+        return why.c_str();
+    }
     if (o.maxFrames < 0) return "the frame count must not be negative";
     return nullptr;
 }

@@ -1,6 +1,8 @@
 // water-capture's command line.
 #include "CaptureOptions.h"
 
+#include "platform/ScreenLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <vector>
@@ -75,6 +77,8 @@ TEST(CaptureOptions, RejectsWhatCannotBeHonoured) {
         {"--size", "320"},
         {"--size", "0x480"},
         {"--size", "99999x2"},
+        {"--size", "8193x1"}, // one past the largest
+        {"--size", "1x8193"},
         {"--size", "320x-480"},
         {"--bogus"},
     };
@@ -93,6 +97,12 @@ TEST(CaptureOptions, SizeAndRealTime) {
     EXPECT_EQ(o.width, 640);
     EXPECT_EQ(o.height, 360);
     EXPECT_TRUE(o.realTime);
+    // The largest the option takes is the largest the run accepts.
+    const std::string largest = std::to_string(platform::kLargestScreenSide);
+    const std::string side = largest + "x" + largest;
+    ASSERT_TRUE(parse({"--size", side.c_str()}, o, error)) << error;
+    EXPECT_EQ(o.width, platform::kLargestScreenSide);
+    EXPECT_EQ(o.height, platform::kLargestScreenSide);
 }
 
 } // namespace

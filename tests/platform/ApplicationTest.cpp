@@ -2,6 +2,8 @@
 // screen it is given and the ways a run ends.
 #include "RunnerDoubles.h"
 
+#include "platform/ScreenLimits.h"
+
 #include <gtest/gtest.h>
 
 #include <sys/resource.h>
@@ -104,7 +106,11 @@ TEST_F(ApplicationTest, StopsAfterMaxFramesAndHandsEachFramesPixelsToOnFrame) {
 }
 
 TEST_F(ApplicationTest, ScreenSizeFromTheOptionsIsTheFullScreenContentArea) {
-    const struct { int width, height; } sizes[] = {{320, 480}, {640, 960}, {1, 1}};
+    // Up to the largest side the command lines accept (a thin strip: a cheap buffer).
+    constexpr int kLargest = platform::kLargestScreenSide;
+    const struct {
+        int width, height;
+    } sizes[] = {{320, 480}, {640, 960}, {1, 1}, {kLargest, 1}, {1, kLargest}};
     for (const auto& s : sizes) {
         CGRect during;
         TickingApp::onTick = [&](TickingApp&) {
@@ -220,7 +226,8 @@ TEST_F(ApplicationTest, InvalidRunOptionsAreRefusedBeforeAnythingIsCreated) {
     } cases[] = {
         {"zero width", 0, 480, 1},
         {"negative height", 320, -480, 1},
-        {"too wide", 16385, 480, 1},
+        {"too wide", platform::kLargestScreenSide + 1, 480, 1},
+        {"too tall", 320, platform::kLargestScreenSide + 1, 1},
         {"negative frame count", 320, 480, -1},
     };
     for (const auto& c : cases) {

@@ -37,7 +37,7 @@ struct UIApplicationRunOptions {
         Headless,
     };
     Backend backend = Backend::Automatic;
-    // The screen in points, 1 to 16384 each.
+    // The screen in points, 1 to platform::kLargestScreenSide each (platform/ScreenLimits.h).
     int screenWidth = 320;
     int screenHeight = 480;
     // Stop after this many display passes (0: run until the window closes or a signal).

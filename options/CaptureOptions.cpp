@@ -2,6 +2,8 @@
 
 #include "ScreenSizeOption.h"
 
+#include "platform/ScreenLimits.h"
+
 #include <charconv>
 #include <cstring>
 #include <string_view>
@@ -99,7 +101,8 @@ bool parseDrop(std::string_view text, CaptureOptions::Drop& drop) {
         !parseNumber(text.substr(comma + 1, at - comma - 1), y) ||
         !parseNumber(text.substr(at + 1), drop.frame))
         return false;
-    if (x < 0 || y < 0 || x >= 8192 || y >= 8192 || drop.frame < 0) return false;
+    constexpr long kLargest = platform::kLargestScreenSide;
+    if (x < 0 || y < 0 || x >= kLargest || y >= kLargest || drop.frame < 0) return false;
     drop.x = static_cast<float>(x);
     drop.y = static_cast<float>(y);
     return true;

@@ -112,9 +112,3 @@ void WholeFile::discard() {
         temporary_.clear();
     }
 }
-
-std::string writeWholeFile(const std::string& path, const void* data, std::size_t size) {
-    WholeFile file(path);
-    file.write(data, size);
-    return file.commit();
-}

@@ -1,10 +1,12 @@
 #include "ScreenSizeOption.h"
 
+#include "platform/ScreenLimits.h"
+
 #include <charconv>
 
 namespace {
 
-constexpr long kLargest = 8192;
+constexpr long kLargest = platform::kLargestScreenSide;
 
 bool parseNumber(std::string_view text, long& value) {
     const char* end = text.data() + text.size();
@@ -28,5 +30,7 @@ bool parseScreenSize(std::string_view text, int& width, int& height) {
 }
 
 std::string screenSizeError(std::string_view text) {
-    return "--size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not '" + std::string(text) + "'";
+    const std::string largest = std::to_string(kLargest);
+    return "--size takes WIDTHxHEIGHT from 1x1 to " + largest + "x" + largest + ", not '" +
+           std::string(text) + "'";
 }

@@ -4,8 +4,8 @@
 #include <string>
 #include <string_view>
 
-// WIDTHxHEIGHT in whole pixels, 1 to 8192 each. False, with width and height untouched, for
-// anything else.
+// WIDTHxHEIGHT in whole pixels, 1 to platform::kLargestScreenSide each, the run options' own
+// limit. False, with width and height untouched, for anything else.
 bool parseScreenSize(std::string_view text, int& width, int& height);
 
 // What to say about a value parseScreenSize refused.

@@ -26,7 +26,6 @@ class WholeFile {
 
     // Empty, or one line: "cannot write PATH: REASON" (REASON as strerror gives it).
     const std::string& error() const { return error_; }
-    const std::string& path() const { return path_; }
 
   private:
     void fail(const std::string& reason);
@@ -38,7 +37,3 @@ class WholeFile {
     bool committed_ = false;
     std::string error_;
 };
-
-// Writes `size` bytes as the file `path`, whole or not at all. Returns "" on success, otherwise
-// one line naming the path and the reason.
-std::string writeWholeFile(const std::string& path, const void* data, std::size_t size);
