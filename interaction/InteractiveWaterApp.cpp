@@ -97,7 +97,7 @@ void InteractiveWaterApp::perform(KeyCommand command) {
         platform::toggleFullScreen();
         break;
     case KeyCommand::Help:
-        std::fputs(keyAndMouseHelp().c_str(), stdout);
+        std::fputs(keyAndMouseHelp(keyHost()).c_str(), stdout);
         std::fflush(stdout);
         break;
     }

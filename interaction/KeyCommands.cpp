@@ -70,7 +70,7 @@ std::string helpLine(const std::string& what, const char* effect, size_t column)
 
 } // namespace
 
-std::string keyAndMouseHelp() {
+std::string keyAndMouseHelp(const KeyHost& host) {
     constexpr size_t kKeyColumn = 15;
     std::string text = "Keys:\n";
     for (auto b = std::begin(kBindings); b != std::end(kBindings);) {
@@ -78,9 +78,10 @@ std::string keyAndMouseHelp() {
         const KeyCommand command = b->command;
         for (++b; b != std::end(kBindings) && b->command == command; ++b)
             keys += std::string(" or ") + b->name;
+        if (command == KeyCommand::Screenshot && !host.savesScreenshots) continue;
         text += helpLine(keys, whatItDoes(command), kKeyColumn);
     }
-    text += helpLine("Esc or Ctrl+Q", "quit", kKeyColumn);
+    if (host.quitsOnKeys) text += helpLine("Esc or Ctrl+Q", "quit", kKeyColumn);
     constexpr size_t kMouseColumn = 34;
     text += "Mouse (fingers on a touch screen):\n";
     text += helpLine("click (tap)", "a drop on the water there", kMouseColumn);

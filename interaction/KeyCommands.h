@@ -20,5 +20,16 @@ enum class KeyCommand {
 // shortcuts (Ctrl+Q quits), and a key's automatic repeat only repeats a step.
 std::optional<KeyCommand> commandForKey(const platform::KeyEvent& key);
 
-// One line per command: its keys and what it does; then the mouse actions.
-std::string keyAndMouseHelp();
+// What the place the demo runs in lets a key do beyond the water. A desktop window saves the
+// picture as a file and closes on Esc or Ctrl+Q; a web page does neither (the browser has its
+// own screenshots and closes its own tabs).
+struct KeyHost {
+    bool savesScreenshots;
+    bool quitsOnKeys;
+};
+// This build's host: KeyHostWindow.cpp or, in the web build, KeyHostPage.cpp.
+KeyHost keyHost();
+
+// The one list of what the keys and the mouse do, as help prints it: one line per command the
+// host offers, with its keys, then quitting where a key quits, then the mouse actions.
+std::string keyAndMouseHelp(const KeyHost& host);

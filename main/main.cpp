@@ -16,10 +16,7 @@ constexpr const char* kUsage =
     "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
     "Run it in the folder that holds map1.dat and map2.dat; sky.raw and stone3.raw are read\n"
     "from the folder WATER_IMAGE_DIR names, when set, else from the one chosen at build time.\n"
-    "Drag with the left mouse button (one finger) to orbit, the right button (two fingers)\n"
-    "to zoom and the middle button (three fingers) to pan; on a touchpad Shift+left zooms\n"
-    "and Ctrl+left or Alt+left pans. Double-click resets the camera. Esc or Ctrl+Q quits.\n"
-    "Click the water to drop a ripple there. The window title shows the frame rate.\n"
+    "The window title shows the frame rate.\n"
     "Without a display, water-capture renders the same frames to PNG files.\n"
     "\n"
     "  -s, --size WxH  render the picture at this size in pixels (default 320x480), as\n"
@@ -30,7 +27,7 @@ constexpr const char* kUsage =
 
 void printUsage(std::FILE* to) {
     std::fputs(kUsage, to);
-    std::fputs(keyAndMouseHelp().c_str(), to);
+    std::fputs(keyAndMouseHelp(keyHost()).c_str(), to);
 }
 
 } // namespace

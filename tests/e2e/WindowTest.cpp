@@ -112,4 +112,20 @@ TEST(Window, OptionsAndTheirErrors) {
     }
 }
 
+// --help gives one list of the keys and mouse actions, the window's own: each action once.
+TEST(Window, HelpListsEachKeyAndMouseActionOnce) {
+    std::string output;
+    subprocess::Options options;
+    options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+    ASSERT_EQ(subprocess::run({WATER_DEMO, "--help"}, options, 30, &output), 0) << output;
+    for (const std::string what :
+         {"orbit", "zoom", "pan\n", "reset the camera", "a drop on the water", "Esc or Ctrl+Q",
+          "water-NNNN.png", "full screen"}) {
+        size_t count = 0;
+        for (size_t at = output.find(what); at != std::string::npos; at = output.find(what, at + 1))
+            ++count;
+        EXPECT_EQ(count, 1u) << what << " in\n" << output;
+    }
+}
+
 } // namespace

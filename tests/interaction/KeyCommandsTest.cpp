@@ -53,11 +53,26 @@ TEST(KeyCommands, EachKeyAndWhatItDoes) {
     }
 }
 
-TEST(KeyCommands, HelpNamesEveryKeyAndMouseAction) {
-    const std::string help = keyAndMouseHelp();
-    for (const char* word : {"Space", " . ", "Right", "R ", "C ", "S or F12", "F or F11", "? or H",
-                             "Esc", "click", "double click", "zoom", "pan"})
-        EXPECT_NE(help.find(word), std::string::npos) << word << " missing from\n" << help;
+TEST(KeyCommands, HelpNamesEveryKeyAndMouseActionTheHostOffers) {
+    const char* const everywhere[] = {"Space",  " . ",   "Right",        "R ",   "C ", "F or F11",
+                                      "? or H", "click", "double click", "zoom", "pan"};
+    const struct {
+        const char* host;
+        KeyHost offers;
+        bool screenshots, quit;
+    } cases[] = {
+        {"window", {.savesScreenshots = true, .quitsOnKeys = true}, true, true},
+        {"page", {.savesScreenshots = false, .quitsOnKeys = false}, false, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.host);
+        const std::string help = keyAndMouseHelp(c.offers);
+        for (const char* word : everywhere)
+            EXPECT_NE(help.find(word), std::string::npos) << word << " missing from\n" << help;
+        EXPECT_EQ(help.find("S or F12") != std::string::npos, c.screenshots) << help;
+        EXPECT_EQ(help.find("water-NNNN.png") != std::string::npos, c.screenshots) << help;
+        EXPECT_EQ(help.find("Esc or Ctrl+Q") != std::string::npos, c.quit) << help;
+    }
 }
 
 } // namespace

@@ -7,9 +7,9 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 
-import { launch, openPage, framesShown } from './browser.mjs';
+import { launch, openPage, framesShown } from '../headless-chromium.mjs';
 import { difference, rows } from './pixels.mjs';
-import { serve } from './server.mjs';
+import { serve } from '../page-server.mjs';
 
 const pageDir = process.env.WATER_PAGE_DIR;        // water-demo.html and its files
 const capture = process.env.WATER_CAPTURE;         // the desktop build's water-capture
@@ -160,7 +160,7 @@ test('what keeps the demo from running is said on the page', async () => {
   }
 });
 
-test('keys reach the application: Space pauses the water, "." steps it', async () => {
+test('keys reach the application: Space pauses the water, "." steps it, H helps', async () => {
   const { page, log } = await openPage(browser, server.url);
   try {
     await framesShown(page, 5);
@@ -178,6 +178,13 @@ test('keys reach the application: Space pauses the water, "." steps it', async (
     assert.ok(await same(stepped, await picture()), 'and only once');
     await page.keyboard.press('Space');
     assert.ok(!(await same(stepped, await picture())), 'resumed: the water moves again');
+    // H prints the help on the console: only what works in a page (no files, no quit key).
+    await page.keyboard.press('h');
+    await moreFrames(page, 3);
+    const help = log.console.map((m) => m.text).join('\n');
+    assert.match(help, /Space +pause or resume/);
+    assert.match(help, /double click \(double tap\) +reset the camera/);
+    assert.doesNotMatch(help, /water-NNNN|S or F12|Esc or Ctrl\+Q/);
     assert.deepEqual(problems(log), []);
   } finally {
     await page.close();
