@@ -1,8 +1,8 @@
 // The page's frame rate in real time in headless Chromium, and the main thread's script and
 // task time per frame (a measurement, not a test):
 // node web/measure-frame-rate.mjs <folder with water-demo.html> [seconds]
-import { launch, openPage, framesShown } from './tests/browser.mjs';
-import { serve } from './tests/server.mjs';
+import { launch, openPage, framesShown } from './headless-chromium.mjs';
+import { serve } from './page-server.mjs';
 
 const [folder, seconds = '10'] = process.argv.slice(2);
 if (!folder) {

@@ -1,5 +1,5 @@
 // Serves the built page on 127.0.0.1 only: node web/serve.mjs <folder> [port]
-import { serve } from './tests/server.mjs';
+import { serve } from './page-server.mjs';
 
 const [folder, port = '8000'] = process.argv.slice(2);
 if (!folder) {

@@ -1,5 +1,5 @@
 // Debian's Chromium, headless, drawing WebGL in software (SwiftShader) as a machine without a
-// GPU must; every console line and page error is kept for the tests to read.
+// GPU must; every console line and page error is kept for the tests and measurements to read.
 import puppeteer from 'puppeteer-core';
 
 export const chromiumPath = process.env.CHROMIUM ?? '/usr/bin/chromium';
