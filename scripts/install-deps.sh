@@ -1,23 +1,45 @@
 #!/usr/bin/env bash
-# Installs the Debian packages the build, the tests and the demo need, when any is missing, and
-# fetches Debian's zlib sources for the web build.
+# Installs the Debian packages a use of the checkout needs, when any is missing:
+#   scripts/install-deps.sh desktop        building the release preset and running the demo
+#   scripts/install-deps.sh desktop web    and the web page: Emscripten, Node, Debian's zlib sources
+#   scripts/install-deps.sh all            everything ./run-tests runs (tests, checks, web, browser)
+# Only the web part edits apt's sources (to fetch zlib's sources).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 
-packages=(
+desktop=(
   cmake ninja-build g++ pkg-config
-  libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev
+  # The release preset builds the test suites and the benchmarks beside the programs.
+  libgtest-dev libgmock-dev libbenchmark-dev
+)
+# What the suites run beyond the build: X servers for the window tests, the format check, the
+# sanitizers' and fuzzers' compiler, Valgrind.
+tests=(
   xvfb xauth x11-apps libxtst-dev openbox
   clang clang-format libclang-rt-14-dev valgrind
-  # The web build and its browser tests.
-  emscripten chromium dpkg-dev
 )
-# The machine image brings its own Node and npm; Debian's are the fallback.
-command -v node >/dev/null || packages+=(nodejs)
-command -v npm >/dev/null || packages+=(npm)
+# The web build and its browser tests; dpkg-dev unpacks zlib's source package.
+web=(emscripten chromium dpkg-dev)
+
+packages=()
+with_web=false
+[ $# -gt 0 ] || set -- desktop
+for part in "$@"; do
+  case "$part" in
+    desktop) packages+=("${desktop[@]}") ;;
+    web) packages+=("${web[@]}"); with_web=true ;;
+    all) packages+=("${desktop[@]}" "${tests[@]}" "${web[@]}"); with_web=true ;;
+    *) echo "install-deps.sh: unknown part '$part' (desktop, web or all)" >&2; exit 2 ;;
+  esac
+done
+if $with_web; then
+  # The machine image brings its own Node and npm; Debian's are the fallback.
+  command -v node >/dev/null || packages+=(nodejs)
+  command -v npm >/dev/null || packages+=(npm)
+fi
 
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
@@ -33,6 +55,8 @@ if [ ${#missing[@]} -gt 0 ]; then
   $sudo apt-get update -qq
   DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
+
+$with_web || exit 0
 
 # Emscripten's own zlib would be downloaded, which cannot work offline; the web build compiles
 # Debian's zlib source package instead, unpacked once into the build tree: the version of the
