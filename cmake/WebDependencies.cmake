@@ -30,6 +30,10 @@ if(gl_call_count EQUAL 0 OR NOT gl_call_count EQUAL gl_x_count)
                       "line of its own")
 endif()
 add_library(water_webgl_rules STATIC ${PROJECT_SOURCE_DIR}/platform/web/GLWithoutContext.cpp)
+# EGL's pbuffer entry point, which Emscripten leaves out: it answers that there are none.
+add_library(water_egl_without_pbuffers STATIC
+  ${PROJECT_SOURCE_DIR}/platform/web/EGLWithoutPbuffers.cpp)
+target_link_libraries(PkgConfig::EGL INTERFACE water_egl_without_pbuffers)
 set(gl_rules ${PROJECT_SOURCE_DIR}/platform/web/GLContextRules.js)
 list(TRANSFORM GL_CALLS_WITHOUT_CONTEXT PREPEND "-Wl,--wrap=" OUTPUT_VARIABLE gl_wraps)
 target_link_libraries(PkgConfig::GLESV1 INTERFACE water_webgl_rules)

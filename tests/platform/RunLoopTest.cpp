@@ -120,7 +120,7 @@ TEST_F(RunLoopTest, TouchesReachTheKeyWindowsContentViewInOrder) {
         t.phase = phase;
         t.event.location = CGPoint{x++, 2};
         t.event.fingerCount = 2;
-        backend.pendingTouches.push_back(t);
+        backend.pendingInput.emplace_back(t);
     }
     run(2);
     ASSERT_EQ(view->touches.size(), 3u);
