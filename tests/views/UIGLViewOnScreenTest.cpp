@@ -37,6 +37,7 @@ TEST_F(UIGLViewOnScreen, SetsUpAWindowSurfaceAndReadsNothingBack) {
     EXPECT_EQ(gldouble::names(), (std::vector<std::string>{"eglWaitNative", "eglMakeCurrent",
                                                            "eglWaitGL", "eglMakeCurrent"}));
     EXPECT_FALSE(static_cast<CoreSurfaceBufferRef>(view->mScreenSurface)->isLocked());
+    view->release();
 }
 
 } // namespace
