@@ -13,13 +13,27 @@ add_library(PkgConfig::GLESV1 INTERFACE IMPORTED)
 # Two rules of OpenGL ES the program relies on and WebGL does not keep by itself: a call made
 # while no context is current does nothing (GLWithoutContext.cpp, in front of each of these
 # entry points), and binding an unused texture name creates that texture (GLContextRules.js).
-set(GL_CALLS_WITHOUT_CONTEXT
-    glBindTexture glBlendFunc glClear glClearColor glColor4f glDeleteTextures glDepthFunc glDisable
-    glDisableClientState glDrawArrays glEnable glEnableClientState glFlush glGetFloatv glGetIntegerv
-    glLoadIdentity glMatrixMode glMultMatrixf glPixelStorei glReadPixels glRotatef glScalef
-    glShadeModel glTexCoordPointer glTexEnvi glTexImage2D glTexParameterf glTranslatef
-    glVertexPointer)
+# The entry points are read from the wrappers' own list, so that no wrapper goes without its
+# --wrap flag (it would link silently and never run) and no flag without its wrapper.
+set(gl_without_context ${PROJECT_SOURCE_DIR}/platform/web/GLWithoutContext.cpp)
+set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${gl_without_context})
+file(READ ${gl_without_context} gl_source)
+string(REGEX MATCHALL "\n *X\\(gl[A-Za-z0-9]+," gl_entries "${gl_source}")
+list(TRANSFORM gl_entries REPLACE "^\n *X\\((gl[A-Za-z0-9]+),$" "\\1"
+     OUTPUT_VARIABLE GL_CALLS_WITHOUT_CONTEXT)
+string(REGEX MATCHALL "\n *X\\(" gl_x_lines "${gl_source}")
+list(LENGTH GL_CALLS_WITHOUT_CONTEXT gl_call_count)
+list(LENGTH gl_x_lines gl_x_count)
+if(gl_call_count EQUAL 0 OR NOT gl_call_count EQUAL gl_x_count)
+  message(FATAL_ERROR "${gl_without_context}: read ${gl_call_count} GL entry points from "
+                      "${gl_x_count} lines of its list; keep each entry as X(glName, ...) on a "
+                      "line of its own")
+endif()
 add_library(water_webgl_rules STATIC ${PROJECT_SOURCE_DIR}/platform/web/GLWithoutContext.cpp)
+# EGL's pbuffer entry point, which Emscripten leaves out: it answers that there are none.
+add_library(water_egl_without_pbuffers STATIC
+  ${PROJECT_SOURCE_DIR}/platform/web/EGLWithoutPbuffers.cpp)
+target_link_libraries(PkgConfig::EGL INTERFACE water_egl_without_pbuffers)
 set(gl_rules ${PROJECT_SOURCE_DIR}/platform/web/GLContextRules.js)
 list(TRANSFORM GL_CALLS_WITHOUT_CONTEXT PREPEND "-Wl,--wrap=" OUTPUT_VARIABLE gl_wraps)
 target_link_libraries(PkgConfig::GLESV1 INTERFACE water_webgl_rules)

@@ -1,6 +1,7 @@
 // EGL set-up over Mesa's surfaceless platform and the per-frame bracket.
 #include "UIGLView.h"
 
+#include "platform/GLTarget.h"
 #include "platform/Pixel565.h"
 
 #include <EGL/egl.h>
@@ -22,32 +23,21 @@ constexpr EGLint kConfigAttributes[] = {
 constexpr uint32_t kLockForWriting = 3;
 constexpr const char* kGraphicsMemoryRegion = "PurpleGFXMem";
 
-// Mesa's surfaceless platform renders off screen and needs no display server; a stack
-// without it gets the ordinary default display, and so does a web page (the canvas).
-EGLDisplay defaultDisplay() {
-#ifdef __EMSCRIPTEN__
-    return eglGetDisplay(EGL_DEFAULT_DISPLAY);
-#else
-    auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
-        eglGetProcAddress("eglGetPlatformDisplayEXT"));
-    if (getPlatformDisplay != nullptr) {
-        EGLDisplay display =
-            getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
-        if (display != EGL_NO_DISPLAY) return display;
+// Off screen, Mesa's surfaceless platform renders without a display server; a stack without
+// it gets the ordinary default display, and so does GL that draws on the screen.
+EGLDisplay defaultDisplay(const platform::GLTarget& target) {
+    if (!target.drawsOnScreen) {
+        auto getPlatformDisplay = reinterpret_cast<PFNEGLGETPLATFORMDISPLAYEXTPROC>(
+            eglGetProcAddress("eglGetPlatformDisplayEXT"));
+        if (getPlatformDisplay != nullptr) {
+            // The default native display (EGL_DEFAULT_DISPLAY, which is no pointer everywhere).
+            EGLDisplay display =
+                getPlatformDisplay(EGL_PLATFORM_SURFACELESS_MESA, nullptr, nullptr);
+            if (display != EGL_NO_DISPLAY) return display;
+        }
     }
     return eglGetDisplay(EGL_DEFAULT_DISPLAY);
-#endif
 }
-
-#ifdef __EMSCRIPTEN__
-// WebGL's fixed-function emulation runs on a GL ES 2 context.
-constexpr EGLint kContextAttributes[] = {EGL_CONTEXT_CLIENT_VERSION, 2, EGL_NONE};
-// In a web page GL draws on the canvas, which is the screen: there is nothing to read back.
-constexpr bool kDrawsOnScreen = true;
-#else
-constexpr const EGLint* kContextAttributes = nullptr;
-constexpr bool kDrawsOnScreen = false;
-#endif
 
 // Truncation toward zero, saturated: a frame too large for 32 bits gives a size that the
 // pixel buffer then refuses, instead of an undefined conversion.
@@ -62,18 +52,14 @@ int32_t saturated(int64_t value) {
                                                        : static_cast<int32_t>(value);
 }
 
-// The surface GL draws into. Mesa cannot render into our memory directly, so on the desktop
-// it is a pbuffer of the screen's size and endScene copies each frame across. In a web page it
-// is the canvas itself (a window surface; WebGL has no pbuffers), which the browser shows when
-// the frame callback returns.
-EGLSurface createDrawingSurface(EGLDisplay display, EGLConfig config, int32_t width,
-                                int32_t height) {
-    if constexpr (kDrawsOnScreen) {
-        return eglCreateWindowSurface(display, config, 0, nullptr);
-    } else {
-        const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
-        return eglCreatePbufferSurface(display, config, surfaceAttributes);
-    }
+// The surface GL draws into. Mesa cannot render into our memory directly, so off screen it is
+// a pbuffer of the screen's size and endScene copies each frame across. On the screen (a web
+// page's canvas: a window surface, as WebGL has no pbuffers) the host shows it by itself.
+EGLSurface createDrawingSurface(const platform::GLTarget& target, EGLDisplay display,
+                                EGLConfig config, int32_t width, int32_t height) {
+    if (target.drawsOnScreen) return eglCreateWindowSurface(display, config, 0, nullptr);
+    const EGLint surfaceAttributes[] = {EGL_WIDTH, width, EGL_HEIGHT, height, EGL_NONE};
+    return eglCreatePbufferSurface(display, config, surfaceAttributes);
 }
 
 } // namespace
@@ -85,9 +71,9 @@ struct UIGLView::EglObjects {
 };
 
 // Three set-ups, in this order: EGL, the pixel buffer and the layer that shows it, the
-// pbuffer GL draws into and the readback into the pixel buffer (in a web page: the canvas,
-// which is the screen itself). Only a failed EGL initialization stops them; every other
-// failure is reported and set-up goes on.
+// pbuffer GL draws into and the readback into the pixel buffer (where GL draws on the screen
+// itself, platform/GLTarget.h: that surface, and no readback). Only a failed EGL initialization
+// stops them; every other failure is reported and set-up goes on.
 UIView* UIGLView::initWithFrame(CGRect frame) {
     if (UIView::initWithFrame(frame) == nullptr) return nullptr;
     EglObjects egl;
@@ -100,7 +86,8 @@ UIView* UIGLView::initWithFrame(CGRect frame) {
 }
 
 bool UIGLView::setUpEgl(EglObjects& egl) {
-    egl.display = defaultDisplay();
+    const platform::GLTarget target = platform::glTarget();
+    egl.display = defaultDisplay(target);
     EGLint major = 0;
     EGLint minor = 0;
     if (!eglInitialize(egl.display, &major, &minor)) return false;
@@ -110,7 +97,9 @@ bool UIGLView::setUpEgl(EglObjects& egl) {
     if (!eglChooseConfig(egl.display, kConfigAttributes, &egl.config, 1, &count) || count != 1)
         std::puts("failed to find usable config =(");
 
-    egl.context = eglCreateContext(egl.display, egl.config, EGL_NO_CONTEXT, kContextAttributes);
+    const EGLint versioned[] = {EGL_CONTEXT_CLIENT_VERSION, target.contextClientVersion, EGL_NONE};
+    const EGLint* contextAttributes = target.contextClientVersion > 0 ? versioned : nullptr;
+    egl.context = eglCreateContext(egl.display, egl.config, EGL_NO_CONTEXT, contextAttributes);
     if (egl.context == EGL_NO_CONTEXT) std::puts("failed to allocate context =(");
     return true;
 }
@@ -143,7 +132,9 @@ CoreSurfaceBufferRef UIGLView::setUpScreenLayer(CGRect frame, int32_t width, int
 
 void UIGLView::setUpDrawingSurface(const EglObjects& egl, CoreSurfaceBufferRef buffer,
                                    int32_t width, int32_t height) {
-    EGLSurface surface = createDrawingSurface(egl.display, egl.config, width, height);
+    const platform::GLTarget target = platform::glTarget();
+    mDrawsOnScreen = target.drawsOnScreen;
+    EGLSurface surface = createDrawingSurface(target, egl.display, egl.config, width, height);
     if (surface == EGL_NO_SURFACE)
         std::printf("failed to create surface =(, %04x\n", static_cast<unsigned>(eglGetError()));
 
@@ -154,7 +145,7 @@ void UIGLView::setUpDrawingSurface(const EglObjects& egl, CoreSurfaceBufferRef b
 
     if (!eglMakeCurrent(egl.display, surface, surface, egl.context))
         std::printf("make current error: %04x\n", static_cast<unsigned>(eglGetError()));
-    else if (!kDrawsOnScreen)
+    else if (!mDrawsOnScreen)
         prepareReadback();
 }
 
@@ -173,7 +164,7 @@ void UIGLView::endScene() {
     eglWaitGL();
     // Only a frame that had our context current has anything of ours to read, and a frame
     // drawn on the screen itself needs no copy.
-    if (mFrameCurrent && !kDrawsOnScreen) copyFrameToScreenSurface();
+    if (mFrameCurrent && !mDrawsOnScreen) copyFrameToScreenSurface();
     mFrameCurrent = false;
     eglMakeCurrent(mEGLDisplay, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     CoreSurfaceBufferUnlock(static_cast<CoreSurfaceBufferRef>(mScreenSurface));

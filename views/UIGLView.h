@@ -36,8 +36,8 @@ class UIGLView : public UIView {
     struct EglObjects; // display, configuration and context, while set-up runs
     static bool setUpEgl(EglObjects& egl);
     CoreSurfaceBufferRef setUpScreenLayer(CGRect frame, int32_t width, int32_t height);
-    // The pbuffer GL draws into and the readback into the pixel buffer; in a web page, the
-    // canvas, which is the screen itself.
+    // The pbuffer GL draws into and the readback into the pixel buffer; where GL draws on the
+    // screen itself (platform/GLTarget.h), that surface.
     void setUpDrawingSurface(const EglObjects& egl, CoreSurfaceBufferRef buffer, int32_t width,
                              int32_t height);
     void prepareReadback();
@@ -49,5 +49,6 @@ class UIGLView : public UIView {
     std::vector<uint8_t> mReadback;
     uint32_t mReadFormat = 0; // 0 until the format has been chosen
     uint32_t mReadType = 0;
-    bool mFrameCurrent = false; // beginScene made the context current
+    bool mFrameCurrent = false;  // beginScene made the context current
+    bool mDrawsOnScreen = false; // GL draws on the screen itself: no readback
 };

@@ -2,10 +2,9 @@
 // or the next input, and a place to show the pixels of each frame.
 #pragma once
 
-#include "TouchEvent.h"
+#include "InputEvent.h"
 
 #include "platform/CoreSurface.h"
-#include "platform/KeyEvent.h"
 
 #include <memory>
 #include <string>
@@ -19,10 +18,13 @@ class Backend {
 
     // Seconds on a monotonic clock.
     virtual double now() = 0;
-    // Handles the input that is pending, then sleeps until `deadline` (on now()'s clock;
-    // infinity: none) or until input arrives. Touches go to `touches`. Returns false when
-    // the application is to end.
-    virtual bool wait(double deadline, std::vector<TouchEvent>& touches) = 0;
+    // Collects the input that is pending, then sleeps until `deadline` (on now()'s clock;
+    // infinity: none) or until input arrives. The input goes to `input` in the order it
+    // happened: mouse and fingers as touches (PointerInput.h translates them), key presses as
+    // KeyEvents (KeyEvent.h says how). Keys the backend acts on itself (quitting) are not
+    // passed on. A backend whose host owns the thread (a browser) returns at once with what
+    // came in. Returns false when the application is to end.
+    virtual bool wait(double deadline, std::vector<InputEvent>& input) = 0;
     // Shows the pixels of the frame just drawn; null when the key window shows no buffer.
     virtual void present(const CoreSurfaceBuffer* pixels) = 0;
 
@@ -32,14 +34,6 @@ class Backend {
     virtual bool fullScreen() const { return false; }
     virtual void setTitle(const std::string& /*title*/) {}
 };
-
-// Key presses. A backend translates each native key press into a KeyEvent (KeyEvent.h says
-// how) and hands it over with postKey, from inside wait(); wait should then return, as it
-// does when touches arrive. After the wait the run loop delivers the posted keys, in order and
-// after that wait's touches, to the application object if it is a KeyResponder. Keys the
-// backend itself acts on (quitting) need not be posted.
-void postKey(const KeyEvent& key);
-bool keysPosted();
 
 // realTime: sleeps until each due time; otherwise a virtual clock jumps there.
 std::unique_ptr<Backend> makeHeadlessBackend(bool realTime);

@@ -1,5 +1,10 @@
 // No window: frames are drawn and handed to the run options, and time is either the real
 // clock or a virtual one that jumps to each due time.
+//
+// Implements: both clocks; a wait that sleeps until the due time (real) or jumps there
+// (virtual), and ends a virtual run that has no timer left; quit signals.
+// Lacks: input of any kind (no mouse, fingers or keys); showing frames (present does nothing:
+// the run options' onFrame sees them); full screen and titles (the defaults: nothing happens).
 #include "Backend.h"
 
 #include "MonotonicClock.h"
@@ -32,7 +37,7 @@ void sleepUntil(double deadline) {
 class RealTimeHeadless final : public Backend {
   public:
     double now() override { return monotonicNow(); }
-    bool wait(double deadline, std::vector<TouchEvent>& /*touches*/) override {
+    bool wait(double deadline, std::vector<InputEvent>& /*input*/) override {
         // With no timer nothing will ever happen but a signal.
         sleepUntil(deadline);
         return !quitSignalRaised();
@@ -43,7 +48,7 @@ class RealTimeHeadless final : public Backend {
 class VirtualTimeHeadless final : public Backend {
   public:
     double now() override { return clock_; }
-    bool wait(double deadline, std::vector<TouchEvent>& /*touches*/) override {
+    bool wait(double deadline, std::vector<InputEvent>& /*input*/) override {
         // No timer: nothing can ever become due, so the run is over.
         if (std::isinf(deadline)) return false;
         if (deadline > clock_) clock_ = deadline;

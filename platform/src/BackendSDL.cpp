@@ -1,14 +1,20 @@
 // A desktop window through SDL2: the screen's pixels scaled to the window with their aspect
-// kept, mouse buttons and touch-screen fingers as touches, and the ways a desktop user ends
-// a program (closing the window, Esc, Ctrl+Q).
+// kept, and the ways a desktop user ends a program (closing the window, Esc, Ctrl+Q).
+//
+// Implements: the monotonic clock; a wait that sleeps in SDL's event queue until the due time,
+// input or a quit signal; presenting 5-6-5 frames letterboxed in a resizable window; mouse
+// buttons (with SDL's click counts) and touch-screen fingers, handed to PointerInput; key
+// presses (SdlKeys.cpp); full screen (the desktop's own mode) and the window's title.
+// Lacks: keys released and held (only presses are input); mouse wheel; several windows or
+// displays (the first display sizes the window); GL in the window itself (frames are copied
+// into it by SDL's software renderer).
 #include "Backend.h"
 
 #include "MonotonicClock.h"
-#include "MouseGestures.h"
 #include "PixelConversion.h"
+#include "PointerInput.h"
 #include "QuitSignal.h"
 #include "SdlKeys.h"
-#include "TouchGestures.h"
 #include "WindowGeometry.h"
 
 #include <SDL.h>
@@ -80,7 +86,8 @@ bool buttonOf(Uint8 sdlButton, MouseButton& button) {
 class SdlBackend final : public Backend {
   public:
     SdlBackend(int screenWidth, int screenHeight)
-        : screenWidth_(screenWidth), screenHeight_(screenHeight) {}
+        : screenWidth_(screenWidth), screenHeight_(screenHeight),
+          pointer_(screenWidth, screenHeight) {}
 
     ~SdlBackend() override {
         if (texture_ != nullptr) SDL_DestroyTexture(texture_);
@@ -124,22 +131,22 @@ class SdlBackend final : public Backend {
 
     double now() override { return monotonicNow(); }
 
-    bool wait(double deadline, std::vector<TouchEvent>& touches) override {
+    bool wait(double deadline, std::vector<InputEvent>& input) override {
         SDL_Event event;
         while (SDL_PollEvent(&event))
-            if (!handle(event, touches)) return false;
+            if (!handle(event, input)) return false;
         for (;;) {
             if (quitSignalRaised()) return false;
-            if (!touches.empty() || keysPosted()) return true;
+            if (!input.empty()) return true;
             const double left = deadline - now();
             if (left <= 0) return true;
             // Rounded up: waking a little early would only spin until the due time. The
             // wait is cut to 100 ms so that a signal is noticed soon even with no timer.
             const int ms = left >= 0.1 ? 100 : std::max(1, int(std::ceil(left * 1000)));
             if (SDL_WaitEventTimeout(&event, ms)) {
-                if (!handle(event, touches)) return false;
+                if (!handle(event, input)) return false;
                 while (SDL_PollEvent(&event))
-                    if (!handle(event, touches)) return false;
+                    if (!handle(event, input)) return false;
             }
         }
     }
@@ -208,47 +215,43 @@ class SdlBackend final : public Backend {
         SDL_RenderPresent(renderer_);
     }
 
-    CGPoint toScreen(float x, float y) const {
+    // The pointer's mapping follows the window's size as it is when each event is handled.
+    void fitPointer() {
         int width = 0, height = 0;
         SDL_GetWindowSize(window_, &width, &height);
-        const CGRect picture =
-            letterbox(float(width), float(height), float(screenWidth_), float(screenHeight_));
-        return windowToScreen(CGPoint{x, y}, picture, float(screenWidth_), float(screenHeight_));
+        pointer_.fitWindow(float(width), float(height));
     }
 
-    CGPoint toScreenClamped(float x, float y) const {
-        return clampToScreen(toScreen(x, y), float(screenWidth_), float(screenHeight_));
-    }
-
-    // The finger's place: SDL gives it as a fraction of the window.
+    // The finger's place in window points: SDL gives it as a fraction of the window.
     CGPoint fingerPoint(const SDL_TouchFingerEvent& f) const {
         int width = 0, height = 0;
         SDL_GetWindowSize(window_, &width, &height);
-        return toScreenClamped(f.x * float(width), f.y * float(height));
+        return CGPoint{f.x * float(width), f.y * float(height)};
     }
 
     // False when the application is to end.
-    bool handle(const SDL_Event& event, std::vector<TouchEvent>& touches) {
+    bool handle(const SDL_Event& event, std::vector<InputEvent>& input) {
         switch (event.type) {
         case SDL_QUIT:
             return false;
         case SDL_WINDOWEVENT:
-            return handleWindow(event.window, touches);
+            return handleWindow(event.window, input);
         case SDL_KEYDOWN:
-            return handleKeyDown(event.key);
+            return handleKeyDown(event.key, input);
         case SDL_MOUSEBUTTONDOWN:
-            handleButtonDown(event.button, touches);
-            return true;
         case SDL_MOUSEBUTTONUP:
-            handleButtonUp(event.button, touches);
+            handleButton(event.button, input);
             return true;
         case SDL_MOUSEMOTION:
-            handleMotion(event.motion, touches);
+            // Touches arrive as finger events; SDL's mouse copies of them would double them.
+            if (event.motion.which == SDL_TOUCH_MOUSEID) return true;
+            fitPointer();
+            pointer_.mouseMove(CGPoint{float(event.motion.x), float(event.motion.y)}, input);
             return true;
         case SDL_FINGERDOWN:
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
-            handleFinger(event.type, event.tfinger, touches);
+            handleFinger(event.type, event.tfinger, input);
             return true;
         default:
             return true;
@@ -256,12 +259,12 @@ class SdlBackend final : public Backend {
     }
 
     // False when the window is closed.
-    bool handleWindow(const SDL_WindowEvent& window, std::vector<TouchEvent>& touches) {
+    bool handleWindow(const SDL_WindowEvent& window, std::vector<InputEvent>& input) {
         switch (window.event) {
         case SDL_WINDOWEVENT_CLOSE:
             return false;
         case SDL_WINDOWEVENT_FOCUS_LOST:
-            mouse_.cancel(touches);
+            pointer_.mouseLost(input);
             break;
         case SDL_WINDOWEVENT_EXPOSED:
         case SDL_WINDOWEVENT_SIZE_CHANGED:
@@ -276,48 +279,39 @@ class SdlBackend final : public Backend {
 
     // False for the keys that end the program: Esc and Ctrl+Q. Every other key goes to the
     // application.
-    static bool handleKeyDown(const SDL_KeyboardEvent& key) {
+    static bool handleKeyDown(const SDL_KeyboardEvent& key, std::vector<InputEvent>& input) {
         if (key.keysym.sym == SDLK_ESCAPE) return false;
         if (key.keysym.sym == SDLK_q && (key.keysym.mod & KMOD_CTRL) != 0) return false;
         KeyEvent event;
-        if (keyEventFromSdl(key, event)) postKey(event);
+        if (keyEventFromSdl(key, event)) input.emplace_back(event);
         return true;
     }
 
-    void handleButtonDown(const SDL_MouseButtonEvent& press, std::vector<TouchEvent>& touches) {
-        // Touches arrive as finger events; SDL's mouse copies of them would double them.
-        if (press.which == SDL_TOUCH_MOUSEID) return;
+    void handleButton(const SDL_MouseButtonEvent& e, std::vector<InputEvent>& input) {
+        if (e.which == SDL_TOUCH_MOUSEID) return;
         MouseButton button;
-        if (!buttonOf(press.button, button)) return;
-        const CGPoint point = toScreen(float(press.x), float(press.y));
-        // A press on the border around the picture touches no screen.
-        if (!screenContains(point, float(screenWidth_), float(screenHeight_))) return;
-        mouse_.press(button, currentModifiers(), press.clicks, point, touches);
-    }
-
-    void handleButtonUp(const SDL_MouseButtonEvent& release, std::vector<TouchEvent>& touches) {
-        if (release.which == SDL_TOUCH_MOUSEID) return;
-        MouseButton button;
-        if (!buttonOf(release.button, button)) return;
-        mouse_.release(button, toScreenClamped(float(release.x), float(release.y)), touches);
-    }
-
-    void handleMotion(const SDL_MouseMotionEvent& motion, std::vector<TouchEvent>& touches) {
-        if (motion.which == SDL_TOUCH_MOUSEID) return;
-        mouse_.move(toScreenClamped(float(motion.x), float(motion.y)), touches);
+        if (!buttonOf(e.button, button)) return;
+        fitPointer();
+        const CGPoint point{float(e.x), float(e.y)};
+        if (e.type == SDL_MOUSEBUTTONDOWN)
+            pointer_.mousePress(button, currentModifiers(), point, now(), e.clicks, input);
+        else
+            pointer_.mouseRelease(button, point, input);
     }
 
     void handleFinger(Uint32 type, const SDL_TouchFingerEvent& finger,
-                      std::vector<TouchEvent>& touches) {
+                      std::vector<InputEvent>& input) {
+        fitPointer();
+        const CGPoint point = fingerPoint(finger);
         switch (type) {
         case SDL_FINGERDOWN:
-            fingers_.down(finger.touchId, finger.fingerId, fingerPoint(finger), now(), touches);
+            pointer_.fingerDown(finger.touchId, finger.fingerId, point, now(), input);
             break;
         case SDL_FINGERMOTION:
-            fingers_.motion(finger.touchId, finger.fingerId, fingerPoint(finger), touches);
+            pointer_.fingerMove(finger.touchId, finger.fingerId, point, input);
             break;
         default:
-            fingers_.up(finger.touchId, finger.fingerId, touches);
+            pointer_.fingerUp(finger.touchId, finger.fingerId, input);
             break;
         }
     }
@@ -330,8 +324,7 @@ class SdlBackend final : public Backend {
     int textureWidth_ = 0;
     int textureHeight_ = 0;
     bool hasFrame_ = false;
-    MouseGestures mouse_;
-    TouchGestures fingers_;
+    PointerInput pointer_;
 };
 
 } // namespace

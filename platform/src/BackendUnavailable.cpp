@@ -1,4 +1,7 @@
 // The window backend of a build without SDL: there is never a display to open.
+//
+// Implements: makeWindowBackend's failure, with the reason the program reports.
+// Lacks: everything a window backend does; runs choose the headless backend instead.
 #include "Backend.h"
 
 namespace platform {

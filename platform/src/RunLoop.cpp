@@ -1,8 +1,9 @@
-// Timers that keep to their grid, the display pass and touch delivery, with an autorelease
-// pool around each piece of work as the phone's run loop has.
+// Timers that keep to their grid, the loop's pass (input, timers, display, the frame's pixels)
+// and the desktop's loop around it, with an autorelease pool around each piece of work as the
+// phone's run loop has.
 #include "RunLoop.h"
 
-#include "KeyQueue.h"
+#include "InputDelivery.h"
 #include "MainRunLoopTimers.h"
 #include "MonotonicClock.h"
 #include "PoolScope.h"
@@ -95,24 +96,23 @@ long RunLoop::run(Backend& backend, const UIApplicationRunOptions& options, int*
     long frames = 0;
     // A signal that arrives while the last frame draws does not make a finished run unfinished.
     bool reachedItsEnd = false;
-    std::vector<TouchEvent> touches;
-    takePostedKeys(); // keys left from an earlier run are not this run's
+    std::vector<InputEvent> input; // the first pass has had no wait yet
     while (!quitSignalRaised()) {
-        if (!turn(backend, options, frames)) {
+        if (!pass(backend, options, input, frames)) {
             reachedItsEnd = true;
             break;
         }
-        touches.clear();
-        if (!backend.wait(nextFireTime(), touches)) break;
-        deliverTouches(touches);
-        deliverKeys(takePostedKeys());
+        input.clear();
+        if (!backend.wait(nextFireTime(), input)) break;
     }
     backend_ = outer;
     if (quitSignal != nullptr) *quitSignal = reachedItsEnd ? 0 : quitSignalNumber();
     return frames;
 }
 
-bool RunLoop::turn(Backend& backend, const UIApplicationRunOptions& options, long& frames) {
+bool RunLoop::pass(Backend& backend, const UIApplicationRunOptions& options,
+                   const std::vector<InputEvent>& input, long& frames) {
+    deliverInput(input);
     fireDueTimers(backend.now());
     bool drew;
     {
@@ -136,30 +136,6 @@ bool displayKeyWindow() {
     if (view == nullptr || !view->needsDisplay()) return false;
     view->displayIfNeeded();
     return true;
-}
-
-void deliverTouches(const std::vector<TouchEvent>& touches) {
-    for (const TouchEvent& touch : touches) {
-        // Looked up per touch: a handler may change the window or its content view.
-        UIWindow* window = UIWindow::keyWindow();
-        if (window == nullptr || !window->isVisible()) return;
-        UIView* view = window->contentView();
-        if (view == nullptr) return;
-        PoolScope pool;
-        view->retain(); // a handler may replace the content view while it runs
-        switch (touch.phase) {
-        case TouchEvent::Phase::Down:
-            view->mouseDown(&touch.event);
-            break;
-        case TouchEvent::Phase::Dragged:
-            view->mouseDragged(&touch.event);
-            break;
-        case TouchEvent::Phase::Up:
-            view->mouseUp(&touch.event);
-            break;
-        }
-        view->release();
-    }
 }
 
 } // namespace platform

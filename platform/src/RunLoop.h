@@ -1,4 +1,4 @@
-// The main thread's run loop: timers, the display pass of the key window, and touches.
+// The main thread's run loop: timers, input, and the display pass of the key window.
 #pragma once
 
 #include "Backend.h"
@@ -36,17 +36,19 @@ class RunLoop {
     std::size_t timerCount() const;
 
     // Runs on `backend` (its clock included) until the backend reports the end, a quit signal
-    // arrives, options.maxFrames display passes have drawn or options.stopAfterFrame says so.
-    // Returns the number of display passes that drew; `quitSignal`, when given, receives the
-    // signal that ended the run before its own end, or 0.
+    // arrives, options.maxFrames display passes have drawn or options.stopAfterFrame says so:
+    // a pass, then the backend's wait for the next due time or input, and again. Returns the
+    // number of display passes that drew; `quitSignal`, when given, receives the signal that
+    // ended the run before its own end, or 0.
     long run(Backend& backend, const UIApplicationRunOptions& options, int* quitSignal = nullptr);
 
-    // One turn of run() up to its wait, for hosts that call the loop for each of their frames
-    // (a browser) instead of letting it wait: fires the timers due on backend's clock, runs the
-    // display pass and, when it drew, presents the frame, hands it to options.onFrame and counts
-    // it in `frames`. False once options.maxFrames display passes have drawn or
-    // options.stopAfterFrame says so.
-    bool turn(Backend& backend, const UIApplicationRunOptions& options, long& frames);
+    // One pass of the loop, for run() after each wait and for hosts that call the loop once
+    // per frame of their own (a browser) after collecting the input: delivers `input`
+    // (InputDelivery.h), fires the timers due on backend's clock, runs the display pass and,
+    // when it drew, presents the frame, hands it to options.onFrame and counts it in `frames`.
+    // False once options.maxFrames display passes have drawn or options.stopAfterFrame says so.
+    bool pass(Backend& backend, const UIApplicationRunOptions& options,
+              const std::vector<InputEvent>& input, long& frames);
 
   private:
     // Releases the timers that were invalidated since the last sweep.
@@ -59,8 +61,5 @@ class RunLoop {
 // The display pass: draws the key window's content view if it was marked as needing display
 // and the window is visible. True when it drew.
 bool displayKeyWindow();
-
-// Sends each touch to the key window's content view.
-void deliverTouches(const std::vector<TouchEvent>& touches);
 
 } // namespace platform

@@ -1,15 +1,11 @@
-// The application object's defaults and the runner's entry: options, backend, signals.
+// The application object's defaults and the runner's entry: the program's name and the
+// options checked, then the run on the platform this build is for.
 #include "platform/UIApplication.h"
 
 #include "platform/ScreenLimits.h"
 
 #include "ApplicationRunner.h"
-#include "Backend.h"
-#include "QuitSignal.h"
-
-#ifdef __EMSCRIPTEN__
-#include "BrowserRunner.h"
-#endif
+#include "PlatformRun.h"
 
 #include <cstdio>
 #include <cstring>
@@ -62,27 +58,5 @@ int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass,
         std::fprintf(stderr, "%s: invalid run options: %s\n", name.c_str(), why);
         return 1;
     }
-#ifdef __EMSCRIPTEN__
-    // In a web page the browser drives the frames, and there is no other backend.
-    return platform::runInBrowser(appClass, options);
-#endif
-    // Handlers first: a signal during start-up still ends the run gracefully.
-    platform::QuitSignalScope signals;
-    std::unique_ptr<platform::Backend> backend;
-    if (options.backend == UIApplicationRunOptions::Backend::Headless) {
-        backend = platform::makeHeadlessBackend(options.realTime);
-    } else {
-        std::string error;
-        backend =
-            platform::makeWindowBackend(name, options.screenWidth, options.screenHeight, error);
-        if (!backend) {
-            // Nothing has been launched: without a screen the application has nothing to show.
-            std::fprintf(stderr,
-                         "%s: no display available (%s); run water-capture to render frames "
-                         "headless\n",
-                         name.c_str(), error.c_str());
-            return 1;
-        }
-    }
-    return platform::runApplication(appClass, options, *backend);
+    return platform::runOnThisPlatform(appClass, options, name);
 }

@@ -1,11 +1,11 @@
-// A browser owns the thread: the loop may not wait, so each browser frame runs what one pass
-// of the desktop loop runs after its wait (the touches and keys that came in, the due timers,
-// the display pass). This keeps the wasm free of ASYNCIFY's unwinding, which a loop that sleeps
-// would need.
-#include "BrowserRunner.h"
+// The run in a web page. A browser owns the thread: the loop may not wait, so each browser
+// frame collects the input that came in (the backend's wait, which returns at once) and runs
+// the loop's one pass. This keeps the wasm free of ASYNCIFY's unwinding, which a loop that
+// sleeps would need. The page's `?frames=N` option runs N frames on a virtual clock, one per
+// browser frame, and then holds the last picture: a reproducible run.
+#include "PlatformRun.h"
 
 #include "ApplicationRunner.h"
-#include "KeyQueue.h"
 #include "Page.h"
 #include "RunLoop.h"
 #include "WebBackend.h"
@@ -23,22 +23,18 @@ namespace {
 struct BrowserRun {
     std::unique_ptr<WebBackend> backend;
     UIApplicationRunOptions options;
-    bool virtualClock = false;
     long frames = 0;
-    std::vector<TouchEvent> touches;
+    std::vector<InputEvent> input;
 };
 
-void turnOnce(void* arg) {
+void frame(void* arg) {
     BrowserRun& run = *static_cast<BrowserRun*>(arg);
-    run.touches.clear();
-    run.backend->takeTouches(run.touches);
-    deliverTouches(run.touches);
-    deliverKeys(takePostedKeys());
-    // A reproducible run: every browser frame is the next timer tick.
-    if (run.virtualClock) run.backend->advanceClockTo(RunLoop::main().nextFireTime());
+    RunLoop& loop = RunLoop::main();
+    run.input.clear();
+    // On the virtual clock the wait moves time to the next tick: every browser frame is one.
+    run.backend->wait(loop.nextFireTime(), run.input);
     const long before = run.frames;
-    const bool goOn = RunLoop::main().turn(*run.backend, run.options, run.frames);
-    if (!goOn) {
+    if (!loop.pass(*run.backend, run.options, run.input, run.frames)) {
         // A page does not end: it keeps showing the last frame, and the application stays
         // as it is (terminating it would give up the canvas's GL context).
         emscripten_cancel_main_loop();
@@ -50,7 +46,10 @@ void turnOnce(void* arg) {
 
 } // namespace
 
-int runInBrowser(UIApplicationClass appClass, const UIApplicationRunOptions& options) {
+// Returns at once (0) with the browser calling frame() for each of its frames, or 1 when the
+// page cannot host the demo (the page then says why).
+int runOnThisPlatform(UIApplicationClass appClass, const UIApplicationRunOptions& options,
+                      const std::string& /*programName*/) {
     // The run lives as long as the page.
     static BrowserRun run;
     if (run.backend) {
@@ -63,12 +62,9 @@ int runInBrowser(UIApplicationClass appClass, const UIApplicationRunOptions& opt
         page::showError("The frames option must be a whole number of frames from 1 to 10000000.");
         return 1;
     }
-    if (pageFrames > 0) {
-        run.options.maxFrames = pageFrames;
-        run.virtualClock = true;
-    }
-    run.backend =
-        std::make_unique<WebBackend>(options.screenWidth, options.screenHeight, run.virtualClock);
+    if (pageFrames > 0) run.options.maxFrames = pageFrames;
+    run.backend = std::make_unique<WebBackend>(options.screenWidth, options.screenHeight,
+                                               /*virtualClock=*/pageFrames > 0);
     std::string error;
     if (!run.backend->open(error)) {
         page::showError(error.c_str());
@@ -77,7 +73,7 @@ int runInBrowser(UIApplicationClass appClass, const UIApplicationRunOptions& opt
     }
     launchApplication(appClass, run.options, *run.backend);
     // 0 frames per second: the browser's own frame callback paces the loop.
-    emscripten_set_main_loop_arg(turnOnce, &run, 0, EM_FALSE);
+    emscripten_set_main_loop_arg(frame, &run, 0, EM_FALSE);
     return 0;
 }
 

@@ -1,8 +1,9 @@
 // On the desktop a GL call made while no context is current does nothing (Mesa ignores it);
 // Emscripten's GL emulation throws instead, as it reaches for the current context's state. The
 // water surface sets up its textures before the view has made a context, so the web build
-// links every GL entry point the program uses through these wrappers (the linker's --wrap; the
-// list is GL_CALLS_WITHOUT_CONTEXT in cmake/WebDependencies.cmake), which keep the desktop's rule.
+// links every GL entry point the program uses through these wrappers, which keep the desktop's
+// rule. cmake/WebDependencies.cmake reads the linker's --wrap flags from WATER_GL_CALLS below:
+// keep each entry an X(glName, ...) line of its own.
 #include <GLES/gl.h>
 #include <emscripten/html5_webgl.h>
 

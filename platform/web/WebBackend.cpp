@@ -1,4 +1,13 @@
-// html5.h's events into the same gesture mapping the desktop window uses.
+// The browser as the machine the run loop runs on.
+//
+// Implements: the browser's clock, or a virtual one for a reproducible run; a wait that never
+// blocks and hands over the input since the last browser frame; the page's canvas as the
+// screen, fitted to the window with its aspect kept (GL draws on it, so present has nothing to
+// do); mouse buttons (clicks counted by PointerInput) and touch-screen fingers, handed to
+// PointerInput; key presses by the browser's key names (DomKeys.cpp); full screen (as the
+// browser grants it) and the page's title.
+// Lacks: an end (a page keeps its last frame: wait never reports one); a wait that sleeps
+// (the browser calls the loop once per frame); keys released and held; mouse wheel.
 #include "WebBackend.h"
 
 #include "DomKeys.h"
@@ -95,7 +104,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
     return EM_TRUE;
 }
 
-EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
+EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* userData) {
     DomKey dom;
     dom.key = e->key;
     dom.shift = e->shiftKey != 0;
@@ -103,7 +112,7 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
     dom.alt = e->altKey != 0;
     dom.repeat = e->repeat != 0;
     KeyEvent key;
-    if (keyEventFromDom(dom, key)) postKey(key);
+    if (keyEventFromDom(dom, key)) backendOf(userData).keyPress(key);
     // The browser keeps its own keys (reload, its full screen, developer tools).
     return EM_FALSE;
 }
@@ -111,7 +120,8 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void*) {
 } // namespace
 
 WebBackend::WebBackend(int screenWidth, int screenHeight, bool virtualClock)
-    : screenWidth_(screenWidth), screenHeight_(screenHeight), virtualClock_(virtualClock) {}
+    : screenWidth_(screenWidth), screenHeight_(screenHeight), virtualClock_(virtualClock),
+      pointer_(screenWidth, screenHeight) {}
 
 WebBackend::~WebBackend() {
     emscripten_html5_remove_all_event_listeners();
@@ -143,8 +153,11 @@ double WebBackend::now() {
     return virtualClock_ ? clock_ : emscripten_get_now() / 1000;
 }
 
-bool WebBackend::wait(double /*deadline*/, std::vector<TouchEvent>& touches) {
-    takeTouches(touches);
+bool WebBackend::wait(double deadline, std::vector<InputEvent>& input) {
+    input.insert(input.end(), pending_.begin(), pending_.end());
+    pending_.clear();
+    // A virtual clock jumps to the due time, as the headless backend's does.
+    if (virtualClock_ && std::isfinite(deadline) && deadline > clock_) clock_ = deadline;
     return true;
 }
 
@@ -163,66 +176,46 @@ void WebBackend::setTitle(const std::string& title) {
     emscripten_set_window_title(title.c_str());
 }
 
-void WebBackend::advanceClockTo(double time) {
-    if (virtualClock_ && std::isfinite(time) && time > clock_) clock_ = time;
-}
-
-void WebBackend::takeTouches(std::vector<TouchEvent>& touches) {
-    touches.insert(touches.end(), pending_.begin(), pending_.end());
-    pending_.clear();
-}
-
 void WebBackend::fitCanvas() {
-    const float width = page::windowWidth();
-    const float height = page::windowHeight();
-    picture_ = letterbox(width, height, float(screenWidth_), float(screenHeight_));
-    const int w = int(std::lround(picture_.size.width));
-    const int h = int(std::lround(picture_.size.height));
-    page::placeCanvas(picture_.origin.x, picture_.origin.y, picture_.size.width,
-                      picture_.size.height, isWholeMultiple(w, h, screenWidth_, screenHeight_));
+    pointer_.fitWindow(page::windowWidth(), page::windowHeight());
+    const CGRect picture = pointer_.picture();
+    const int w = int(std::lround(picture.size.width));
+    const int h = int(std::lround(picture.size.height));
+    page::placeCanvas(picture.origin.x, picture.origin.y, picture.size.width, picture.size.height,
+                      isWholeMultiple(w, h, screenWidth_, screenHeight_));
 }
 
-CGPoint WebBackend::toScreen(CGPoint windowPoint) const {
-    return windowToScreen(windowPoint, picture_, float(screenWidth_), float(screenHeight_));
+void WebBackend::keyPress(const KeyEvent& key) {
+    pending_.emplace_back(key);
 }
 
 void WebBackend::mousePress(MouseButton button, MouseModifiers modifiers, CGPoint windowPoint,
                             double time) {
-    const CGPoint point = toScreen(windowPoint);
-    if (!screenContains(point, float(screenWidth_), float(screenHeight_))) return;
-    const int clicks = clicks_.press(button, windowPoint, time);
-    mouse_.press(button, modifiers, clicks, point, pending_);
+    pointer_.mousePress(button, modifiers, windowPoint, time, /*clicks=*/0, pending_);
 }
 
 void WebBackend::mouseRelease(MouseButton button, CGPoint windowPoint) {
-    mouse_.release(button,
-                   clampToScreen(toScreen(windowPoint), float(screenWidth_), float(screenHeight_)),
-                   pending_);
+    pointer_.mouseRelease(button, windowPoint, pending_);
 }
 
 void WebBackend::mouseMove(CGPoint windowPoint) {
-    mouse_.move(clampToScreen(toScreen(windowPoint), float(screenWidth_), float(screenHeight_)),
-                pending_);
+    pointer_.mouseMove(windowPoint, pending_);
 }
 
 void WebBackend::mouseLost() {
-    mouse_.cancel(pending_);
+    pointer_.mouseLost(pending_);
 }
 
 void WebBackend::fingerDown(long finger, CGPoint windowPoint, double time) {
-    fingers_.down(0, finger,
-                  clampToScreen(toScreen(windowPoint), float(screenWidth_), float(screenHeight_)),
-                  time, pending_);
+    pointer_.fingerDown(0, finger, windowPoint, time, pending_);
 }
 
 void WebBackend::fingerMove(long finger, CGPoint windowPoint) {
-    fingers_.motion(0, finger,
-                    clampToScreen(toScreen(windowPoint), float(screenWidth_), float(screenHeight_)),
-                    pending_);
+    pointer_.fingerMove(0, finger, windowPoint, pending_);
 }
 
 void WebBackend::fingerUp(long finger) {
-    fingers_.up(0, finger, pending_);
+    pointer_.fingerUp(0, finger, pending_);
 }
 
 } // namespace platform

@@ -1,12 +1,10 @@
-// The browser as the machine the run loop runs on: the page's canvas is the screen, the mouse
-// and touch screen give touches, and the browser calls the loop for each of its frames instead
-// of the loop waiting.
+// The browser as the machine the run loop runs on: the page's canvas is the screen, the mouse,
+// touch screen and keyboard give input, and the browser calls the loop for each of its frames
+// instead of the loop waiting (BrowserRunner.cpp).
 #pragma once
 
 #include "Backend.h"
-#include "ClickCounter.h"
-#include "MouseGestures.h"
-#include "TouchGestures.h"
+#include "PointerInput.h"
 
 #include <string>
 #include <vector>
@@ -15,7 +13,7 @@ namespace platform {
 
 class WebBackend final : public Backend {
   public:
-    // virtualClock: time moves only when advanceClockTo says so (a reproducible run);
+    // virtualClock: time moves only when wait is given a due time (a reproducible run);
     // otherwise it is the browser's clock.
     WebBackend(int screenWidth, int screenHeight, bool virtualClock);
     ~WebBackend() override;
@@ -26,8 +24,9 @@ class WebBackend final : public Backend {
     bool open(std::string& error);
 
     double now() override;
-    // Never blocks (a browser must get its thread back): hands over the touches so far.
-    bool wait(double deadline, std::vector<TouchEvent>& touches) override;
+    // Never blocks (a browser must get its thread back): hands over the input so far and moves
+    // a virtual clock to `deadline`. Never ends the run.
+    bool wait(double deadline, std::vector<InputEvent>& input) override;
     // The canvas already shows what GL drew.
     void present(const CoreSurfaceBuffer* pixels) override;
     // Full screen is the browser's: asked for here, granted by it (the window then resizes
@@ -37,13 +36,10 @@ class WebBackend final : public Backend {
     // The page's title stands for the window's.
     void setTitle(const std::string& title) override;
 
-    // Moves the virtual clock forward to `time`; no effect on the browser's clock.
-    void advanceClockTo(double time);
-    // The touches made by the input since the last call.
-    void takeTouches(std::vector<TouchEvent>& touches);
-
-    // Input, as the page delivered it (window points in CSS pixels, time in seconds).
+    // Fits the canvas to the browser window again (after a resize).
     void fitCanvas();
+    // Input, as the page delivered it (window points in CSS pixels, time in seconds).
+    void keyPress(const KeyEvent& key);
     void mousePress(MouseButton button, MouseModifiers modifiers, CGPoint windowPoint, double time);
     void mouseRelease(MouseButton button, CGPoint windowPoint);
     void mouseMove(CGPoint windowPoint);
@@ -53,17 +49,12 @@ class WebBackend final : public Backend {
     void fingerUp(long finger);
 
   private:
-    CGPoint toScreen(CGPoint windowPoint) const;
-
     const int screenWidth_;
     const int screenHeight_;
     const bool virtualClock_;
     double clock_ = 0;
-    CGRect picture_{}; // where the canvas lies in the window
-    std::vector<TouchEvent> pending_;
-    MouseGestures mouse_;
-    ClickCounter clicks_;
-    TouchGestures fingers_;
+    PointerInput pointer_; // its picture is where the canvas lies in the window
+    std::vector<InputEvent> pending_;
 };
 
 } // namespace platform

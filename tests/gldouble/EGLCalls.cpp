@@ -133,6 +133,15 @@ EGLSurface eglCreatePbufferSurface(EGLDisplay dpy, EGLConfig config, const EGLin
     return &surfaceToken;
 }
 
+EGLSurface eglCreateWindowSurface(EGLDisplay dpy, EGLConfig config, EGLNativeWindowType window,
+                                  const EGLint* attribList) {
+    gldouble::Call& c = record("eglCreateWindowSurface",
+                               {ptr(dpy), ptr(config), ptr(reinterpret_cast<const void*>(window))});
+    copyAttributes(c, attribList);
+    if (current().answers.createSurfaceFails) return EGL_NO_SURFACE;
+    return &surfaceToken;
+}
+
 EGLBoolean eglMakeCurrent(EGLDisplay dpy, EGLSurface draw, EGLSurface read, EGLContext ctx) {
     record("eglMakeCurrent", {ptr(dpy), ptr(draw), ptr(read), ptr(ctx)});
     if (current().answers.makeCurrentFails) return EGL_FALSE;

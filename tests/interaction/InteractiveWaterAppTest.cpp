@@ -1,6 +1,7 @@
-// The interactive application on the headless runner: keys posted as a backend posts them
-// reach the view, screenshots never overwrite a file, help is printed.
+// The interactive application on a headless backend: keys handed over as a window's backend
+// hands them over reach the view, screenshots never overwrite a file, help is printed.
 #include "InteractiveWaterApp.h"
+#include "ApplicationRunner.h"
 #include "Backend.h"
 #include "InteractiveSceneFixture.h"
 #include "PngReader.h"
@@ -13,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -29,40 +32,68 @@ using key_presses::named;
 using key_presses::typed;
 using key_presses::with;
 
+// The headless backend's virtual clock, and the keys listed for after frame n handed over by
+// the wait that follows that frame, as a window's backend hands over what was typed.
+class KeyingHeadless final : public platform::Backend {
+  public:
+    explicit KeyingHeadless(std::map<long, std::vector<KeyEvent>> keysAfter)
+        : keysAfter_(std::move(keysAfter)) {}
+    double now() override { return clock_; }
+    bool wait(double deadline, std::vector<platform::InputEvent>& input) override {
+        if (std::isinf(deadline)) return false;
+        clock_ = std::max(clock_, deadline);
+        input.insert(input.end(), due_.begin(), due_.end());
+        due_.clear();
+        return true;
+    }
+    void present(const CoreSurfaceBuffer*) override {}
+    // Called from the run's onFrame.
+    void frameDrawn(long frame) {
+        if (auto k = keysAfter_.find(frame); k != keysAfter_.end())
+            due_.assign(k->second.begin(), k->second.end());
+    }
+
+  private:
+    std::map<long, std::vector<KeyEvent>> keysAfter_;
+    std::vector<platform::InputEvent> due_;
+    double clock_ = 0;
+};
+
+int runInteractive(KeyingHeadless& backend, UIApplicationRunOptions options) {
+    auto onFrame = options.onFrame;
+    options.onFrame = [&backend, onFrame](long frame, const CoreSurfaceBuffer& pixels) {
+        if (onFrame) onFrame(frame, pixels);
+        backend.frameDrawn(frame);
+    };
+    return platform::runApplication(UIApplicationClassOf<InteractiveWaterApp>(), options, backend);
+}
+
 TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
     writeSolidImages();
     const fs::path folder = makeScratchFolder("interactive-app-shots");
     { std::ofstream(folder / "water-0002.png") << "an earlier file"; }
     InteractiveWaterApp::settings().screenshotFolder = folder.string();
 
-    // Keys posted after frame n, as a backend would post them during the wait that follows.
-    const std::map<long, std::vector<KeyEvent>> keysAfter = {
+    KeyingHeadless backend({
         {1,
          {typed('s'), named(Key::F12), with(typed('s'), [](KeyEvent& k) { k.ctrl = true; }),
           typed('s')}},
         {2, {typed(' '), typed('r'), typed('c'), typed('?')}},
         {3, {typed('.')}},
-    };
+    });
     bool paused = false, raining = false, clear = false;
     long steps = 0;
     UIApplicationRunOptions options;
-    options.backend = UIApplicationRunOptions::Backend::Headless;
-    options.realTime = false;
     options.maxFrames = 7;
-    options.onFrame = [&](long frame, const CoreSurfaceBuffer&) {
-        if (auto k = keysAfter.find(frame); k != keysAfter.end())
-            for (const KeyEvent& key : k->second)
-                platform::postKey(key);
+    options.onFrame = [&](long, const CoreSurfaceBuffer&) {
         auto* app = static_cast<InteractiveWaterApp*>(UIApplication::sharedApplication());
         paused = app->view()->paused();
         raining = app->view()->raining();
         clear = app->view()->clearWater();
         steps = app->view()->waterSteps();
     };
-    char name[] = "water-demo";
-    char* argv[] = {name, nullptr};
     testing::internal::CaptureStdout();
-    EXPECT_EQ(UIApplicationMain(1, argv, UIApplicationClassOf<InteractiveWaterApp>(), options), 0);
+    EXPECT_EQ(runInteractive(backend, options), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
     InteractiveWaterApp::settings() = InteractiveWaterApp::Settings{};
 
@@ -96,18 +127,12 @@ TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
 TEST_F(InteractiveSceneTest, AScreenshotThatCannotBeWrittenSaysWhy) {
     writeSolidImages();
     InteractiveWaterApp::settings().screenshotFolder = "/nonexistent-folder/shots";
+    KeyingHeadless backend({{0, {typed('s')}}});
     UIApplicationRunOptions options;
-    options.backend = UIApplicationRunOptions::Backend::Headless;
-    options.realTime = false;
     options.maxFrames = 3;
-    options.onFrame = [&](long frame, const CoreSurfaceBuffer&) {
-        if (frame == 0) platform::postKey(typed('s'));
-    };
-    char name[] = "water-demo";
-    char* argv[] = {name, nullptr};
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(UIApplicationMain(1, argv, UIApplicationClassOf<InteractiveWaterApp>(), options), 0);
+    EXPECT_EQ(runInteractive(backend, options), 0);
     testing::internal::GetCapturedStdout();
     const std::string errors = testing::internal::GetCapturedStderr();
     InteractiveWaterApp::settings() = InteractiveWaterApp::Settings{};

@@ -28,16 +28,13 @@ class KeyedApp : public TickingApp, public platform::KeyResponder {
     void keyDown(const KeyEvent& key) override { received.push_back({key, view->touches.size()}); }
 };
 
-// A backend that, in its n-th wait, posts the keys and hands over the touches listed for n.
+// A backend that, in its n-th wait, hands over the input listed for n.
 class KeyingBackend : public ManualClockBackend {
   public:
-    bool wait(double deadline, std::vector<platform::TouchEvent>& touches) override {
+    bool wait(double deadline, std::vector<platform::InputEvent>& input) override {
         const size_t n = deadlines.size();
-        if (n < keysAt.size())
-            for (const KeyEvent& key : keysAt[n])
-                platform::postKey(key);
-        if (n < touchesAt.size()) pendingTouches = touchesAt[n];
-        return ManualClockBackend::wait(deadline, touches);
+        if (n < inputAt.size()) pendingInput = inputAt[n];
+        return ManualClockBackend::wait(deadline, input);
     }
     bool setFullScreen(bool on) override {
         calls.push_back(on ? "full screen" : "windowed");
@@ -47,8 +44,7 @@ class KeyingBackend : public ManualClockBackend {
     bool fullScreen() const override { return full; }
     void setTitle(const std::string& title) override { calls.push_back("title " + title); }
 
-    std::vector<std::vector<KeyEvent>> keysAt;
-    std::vector<std::vector<platform::TouchEvent>> touchesAt;
+    std::vector<std::vector<platform::InputEvent>> inputAt;
     std::vector<std::string> calls;
     bool full = false;
 };
@@ -70,7 +66,7 @@ class KeyInputTest : public testing::Test {
     }
 };
 
-TEST_F(KeyInputTest, KeysReachTheApplicationInOrderAfterTheTouchesOfTheSameWait) {
+TEST_F(KeyInputTest, KeysAndTouchesOfOneWaitArriveInTheOrderTheyCameIn) {
     KeyingBackend backend;
     platform::TouchEvent down;
     platform::TouchEvent up;
@@ -78,8 +74,7 @@ TEST_F(KeyInputTest, KeysReachTheApplicationInOrderAfterTheTouchesOfTheSameWait)
     KeyEvent repeated = typed('.');
     repeated.repeat = true;
     repeated.shift = true;
-    backend.keysAt = {{}, {typed('r'), named(Key::F12), repeated}};
-    backend.touchesAt = {{}, {down, up}};
+    backend.inputAt = {{}, {down, typed('r'), up, named(Key::F12), repeated}};
     EXPECT_EQ(runOn<KeyedApp>(backend, 4), 0);
 
     const auto& got = KeyedApp::received;
@@ -89,22 +84,29 @@ TEST_F(KeyInputTest, KeysReachTheApplicationInOrderAfterTheTouchesOfTheSameWait)
     EXPECT_EQ(got[2].key.character, U'.');
     EXPECT_TRUE(got[2].key.repeat);
     EXPECT_TRUE(got[2].key.shift);
-    for (const auto& r : got)
-        EXPECT_EQ(r.touchesBefore, 2u) << "a key overtook a touch of its own wait";
+    // Each key after the touches that came before it, and before those that came after.
+    EXPECT_EQ(got[0].touchesBefore, 1u);
+    EXPECT_EQ(got[1].touchesBefore, 2u);
+    EXPECT_EQ(got[2].touchesBefore, 2u);
 }
 
-TEST_F(KeyInputTest, AnApplicationThatTakesNoKeysIgnoresThemAndTheyDoNotReachTheNextRun) {
+TEST_F(KeyInputTest, KeysAnApplicationDoesNotTakeLeaveItsTouchesAloneAndAnEndingWaitDeliversNone) {
     KeyingBackend ignoring;
-    // 'c' is posted in the wait that ends the run: it is never delivered.
-    ignoring.keysAt = {{typed('a')}, {typed('b')}, {typed('c')}};
-    ignoring.maxWaits = 2;
-    EXPECT_EQ(runOn<TickingApp>(ignoring, 0), 0);
-    EXPECT_TRUE(platform::keysPosted());
+    platform::TouchEvent down;
+    platform::TouchEvent up;
+    up.phase = platform::TouchEvent::Phase::Up;
+    ignoring.inputAt = {{}, {typed('a'), down, typed('b'), up}};
+    size_t touches = 0;
+    TickingApp::onTick = [&](TickingApp& app) { touches = app.view->touches.size(); };
+    EXPECT_EQ(runOn<TickingApp>(ignoring, 2), 0);
+    EXPECT_EQ(touches, 2u);
 
     runner_doubles::resetDoubles();
     KeyingBackend keyed;
-    keyed.keysAt = {{}, {typed('d')}};
-    EXPECT_EQ(runOn<KeyedApp>(keyed, 3), 0);
+    // 'c' comes in the wait that ends the run: it is never delivered.
+    keyed.inputAt = {{}, {typed('d')}, {typed('c')}};
+    keyed.maxWaits = 2;
+    EXPECT_EQ(runOn<KeyedApp>(keyed, 0), 0);
     ASSERT_EQ(KeyedApp::received.size(), 1u);
     EXPECT_EQ(KeyedApp::received[0].key.character, U'd');
 }

@@ -42,6 +42,7 @@ class RunLoopTest : public testing::Test {
     }
     void mark() {
         ++ticks;
+        touchesAtTick.push_back(view->touches.size());
         view->setNeedsDisplay();
         view->setNeedsDisplay(); // asked twice, drawn once
     }
@@ -59,6 +60,7 @@ class RunLoopTest : public testing::Test {
     UIWindow* window = nullptr;
     PaintingView* view = nullptr;
     int ticks = 0;
+    std::vector<size_t> touchesAtTick; // touches the view had received when each tick fired
     std::vector<long> frames;
     std::vector<const CoreSurfaceBuffer*> shown;
 };
@@ -110,7 +112,7 @@ TEST_F(RunLoopTest, HiddenOrMissingWindowsAreNotDrawn) {
     EXPECT_TRUE(backend.presented.empty());
 }
 
-TEST_F(RunLoopTest, TouchesReachTheKeyWindowsContentViewInOrder) {
+TEST_F(RunLoopTest, TouchesReachTheKeyWindowsContentViewInOrderBeforeThePassesTimers) {
     markEvery(0.25);
     const TouchEvent::Phase phases[] = {TouchEvent::Phase::Down, TouchEvent::Phase::Dragged,
                                         TouchEvent::Phase::Up};
@@ -120,7 +122,7 @@ TEST_F(RunLoopTest, TouchesReachTheKeyWindowsContentViewInOrder) {
         t.phase = phase;
         t.event.location = CGPoint{x++, 2};
         t.event.fingerCount = 2;
-        backend.pendingTouches.push_back(t);
+        backend.pendingInput.emplace_back(t);
     }
     run(2);
     ASSERT_EQ(view->touches.size(), 3u);
@@ -129,6 +131,8 @@ TEST_F(RunLoopTest, TouchesReachTheKeyWindowsContentViewInOrder) {
     EXPECT_EQ(view->touches[2].phase, 'U');
     EXPECT_EQ(view->touches[2].event.location.x, 3);
     EXPECT_EQ(view->touches[0].event.fingerCount, 2);
+    // What came in during a wait counts for the frame the next pass draws.
+    EXPECT_EQ(touchesAtTick, (std::vector<size_t>{3, 3}));
 }
 
 TEST_F(RunLoopTest, EndsWhenTheBackendSaysSoOrOnAQuitSignal) {

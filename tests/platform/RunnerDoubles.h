@@ -140,14 +140,12 @@ inline void resetDoubles() {
 class ManualClockBackend : public platform::Backend {
   public:
     double now() override { return clock; }
-    bool wait(double deadline, std::vector<platform::TouchEvent>& touches) override {
+    bool wait(double deadline, std::vector<platform::InputEvent>& input) override {
         deadlines.push_back(deadline);
         if (std::isinf(deadline) || int(deadlines.size()) > maxWaits) return false;
         clock = advance ? advance(clock, deadline) : std::fmax(clock, deadline);
-        if (!pendingTouches.empty()) {
-            touches = pendingTouches;
-            pendingTouches.clear();
-        }
+        input.insert(input.end(), pendingInput.begin(), pendingInput.end());
+        pendingInput.clear();
         return true;
     }
     void present(const CoreSurfaceBuffer* pixels) override { presented.push_back(pixels); }
@@ -155,7 +153,7 @@ class ManualClockBackend : public platform::Backend {
     double clock = 0;
     int maxWaits = 1000;
     std::function<double(double now, double deadline)> advance;
-    std::vector<platform::TouchEvent> pendingTouches;
+    std::vector<platform::InputEvent> pendingInput; // handed over by the next wait
     std::vector<double> deadlines;
     std::vector<const CoreSurfaceBuffer*> presented;
 };

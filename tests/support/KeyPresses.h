@@ -1,4 +1,4 @@
-// Key presses as a backend posts them, for the suites that drive keys.
+// Key presses as a backend hands them over, for the suites that drive keys.
 #pragma once
 
 #include "platform/KeyEvent.h"

@@ -1,0 +1,15 @@
+// The run loop's delivery of the input a backend collected.
+#pragma once
+
+#include "InputEvent.h"
+
+#include <vector>
+
+namespace platform {
+
+// In order: each touch to the key window's content view, each key to the application object
+// when it is a KeyResponder. Receivers are looked up per event: a handler may replace the
+// content view, or end the run.
+void deliverInput(const std::vector<InputEvent>& input);
+
+} // namespace platform
