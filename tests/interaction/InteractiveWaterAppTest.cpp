@@ -33,7 +33,8 @@ TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
     writeSolidImages();
     const fs::path folder = makeScratchFolder("interactive-app-shots");
     { std::ofstream(folder / "water-0002.png") << "an earlier file"; }
-    InteractiveWaterApp::settings().screenshotFolder = folder.string();
+    InteractiveWaterApp::Settings settings;
+    settings.screenshotFolder = folder.string();
 
     // Keys posted after frame n, as a backend would post them during the wait that follows.
     const std::map<long, std::vector<KeyEvent>> keysAfter = {
@@ -62,9 +63,10 @@ TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
     char name[] = "water-demo";
     char* argv[] = {name, nullptr};
     testing::internal::CaptureStdout();
-    EXPECT_EQ(UIApplicationMain(1, argv, UIApplicationClassOf<InteractiveWaterApp>(), options), 0);
+    EXPECT_EQ(
+        UIApplicationMain(1, argv, UIApplicationClassOf<InteractiveWaterApp>(settings), options),
+        0);
     const std::string printed = testing::internal::GetCapturedStdout();
-    InteractiveWaterApp::settings() = InteractiveWaterApp::Settings{};
 
     EXPECT_TRUE(paused);
     EXPECT_TRUE(raining);
@@ -95,7 +97,8 @@ TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
 
 TEST_F(InteractiveSceneTest, AScreenshotThatCannotBeWrittenSaysWhy) {
     writeSolidImages();
-    InteractiveWaterApp::settings().screenshotFolder = "/nonexistent-folder/shots";
+    InteractiveWaterApp::Settings settings;
+    settings.screenshotFolder = "/nonexistent-folder/shots";
     UIApplicationRunOptions options;
     options.backend = UIApplicationRunOptions::Backend::Headless;
     options.realTime = false;
@@ -107,10 +110,11 @@ TEST_F(InteractiveSceneTest, AScreenshotThatCannotBeWrittenSaysWhy) {
     char* argv[] = {name, nullptr};
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(UIApplicationMain(1, argv, UIApplicationClassOf<InteractiveWaterApp>(), options), 0);
+    EXPECT_EQ(
+        UIApplicationMain(1, argv, UIApplicationClassOf<InteractiveWaterApp>(settings), options),
+        0);
     testing::internal::GetCapturedStdout();
     const std::string errors = testing::internal::GetCapturedStderr();
-    InteractiveWaterApp::settings() = InteractiveWaterApp::Settings{};
     EXPECT_NE(
         errors.find("screenshot not saved: cannot write /nonexistent-folder/shots/water-0001.png"),
         std::string::npos)
