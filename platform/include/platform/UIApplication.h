@@ -17,9 +17,8 @@ class UIApplication : public NSObject {
     static UIApplication* sharedApplication();
 };
 
-// What the runner creates: one application object of the program's class. A factory that may
-// carry what the application starts with, so that a run hands its application its settings as
-// it hands itself its onFrame.
+// What the runner creates: one application object of the program's class. A factory, so that
+// it can carry what the application starts with, as onFrame carries what it needs.
 using UIApplicationClass = std::function<UIApplication*()>;
 
 // App made with copies of `args` (none: App's default constructor), once per run.
