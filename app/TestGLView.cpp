@@ -1,5 +1,6 @@
 #include "TestGLView.h"
 
+#include "DemoStirring.h"
 #include "DrawCube.h"
 #include "ImageFolder.h"
 #include "dmFlotte.h"
@@ -55,6 +56,10 @@ UIView* TestGLView::initWithFrame(CGRect frame) {
 }
 
 void TestGLView::drawRect(CGRect /*rect*/) {
+    drawScene(true);
+}
+
+void TestGLView::drawScene(bool advance) {
     // The demo looks straight down; only distance and offsets follow the fingers.
     mCameraTheta = 90.0f;
     mCameraPhi = 90.0f;
@@ -66,17 +71,20 @@ void TestGLView::drawRect(CGRect /*rect*/) {
     DrawCube(mWidth, mHeight, reinterpret_cast<unsigned char*>(mbmpImage),
              reinterpret_cast<unsigned char*>(mbmpImage2));
     if (gFlotte != nullptr) {
-        gFlotte->runWave(0.0f, 2.0f, 4.0f, 32);
-        gFlotte->runWave(400.0f, 5.0f, 3.0f, 32);
-        gFlotte->runWave(800.0f, 3.0f, 2.0f, 32);
-        gFlotte->runWave(1000.0f, 4.0f, 3.0f, 32);
-        gFlotte->update();
-        gFlotte->build();
+        if (advance) {
+            disturbWater();
+            gFlotte->update();
+            gFlotte->build();
+        }
         glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
         gFlotte->display();
         glFlush();
     }
     endScene();
+}
+
+void TestGLView::disturbWater() {
+    stirAsTheDemo(*gFlotte);
 }
 
 TestGLView::~TestGLView() {

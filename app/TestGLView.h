@@ -18,6 +18,7 @@ class TestGLView : public UIGLCameraView {
 
     // Loads the images and creates the surface, then always goes on to the camera view.
     UIView* initWithFrame(CGRect frame) override;
+    // The scene's frame, the water moving on.
     void drawRect(CGRect rect) override;
 
     char* mbmpImage = nullptr;  // sky, becomes texture name 1
@@ -28,6 +29,15 @@ class TestGLView : public UIGLCameraView {
 
   protected:
     ~TestGLView() override;
+
+    // The one body of every frame: camera, clears, image upload, then, when `advance`, the
+    // water disturbed (disturbWater), stepped and smoothed and its mesh built, and last the
+    // water drawn as its mesh stands. A frame that does not advance shows the last mesh under
+    // the camera as it is now.
+    void drawScene(bool advance);
+    // Where a frame that moves the water disturbs it, before the step: the demo's stirring. A
+    // view that adds drops of its own adds them here, with the camera of this frame in place.
+    virtual void disturbWater();
 
   private:
     bool loadImages();

@@ -1,5 +1,5 @@
 // One frame of the water surface as the demo runs it.
-#include "DemoFrame.h"
+#include "DemoStirring.h"
 
 #include <benchmark/benchmark.h>
 

@@ -1,7 +1,7 @@
 // Runs the demo's frame on one water surface a given number of times, so that an instruction
 // counter can take the cost per frame as the difference of two runs of different lengths.
 // Usage: surface-frames <frames>
-#include "DemoFrame.h"
+#include "DemoStirring.h"
 
 #include <cstdio>
 #include <cstdlib>

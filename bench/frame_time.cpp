@@ -1,7 +1,7 @@
 // The mean time of one of the demo's surface frames, in a plain loop that both the desktop
 // build and the web build (under Node) run, so that the two can be compared on one machine.
 // Usage: surface-frame-time <frames>
-#include "DemoFrame.h"
+#include "DemoStirring.h"
 
 #include <chrono>
 #include <cstdio>

@@ -17,18 +17,12 @@ void say(const std::string& line) {
 
 } // namespace
 
-InteractiveWaterApp::Settings& InteractiveWaterApp::settings() {
-    static Settings s;
-    return s;
-}
-
 TestGLView* InteractiveWaterApp::newSceneView() {
     // The run's settings are plain flags and a schedule: they may be given before set-up.
     auto* view = new InteractiveWaterView;
-    const Settings& s = settings();
-    view->setRaining(s.rain);
-    view->setClearWater(s.clearWater);
-    for (const Settings::Drop& drop : s.drops)
+    view->setRaining(settings_.rain);
+    view->setClearWater(settings_.clearWater);
+    for (const Settings::Drop& drop : settings_.drops)
         view->scheduleDrop(CGPoint{drop.x, drop.y}, drop.frame);
     return view;
 }
@@ -46,7 +40,7 @@ void InteractiveWaterApp::update() {
     double rate = 0;
     if (meter_.sample(now, v->framesDrawn(), rate)) {
         char title[160];
-        std::snprintf(title, sizeof title, "%s - %.0f frames/s%s", settings().title.c_str(), rate,
+        std::snprintf(title, sizeof title, "%s - %.0f frames/s%s", settings_.title.c_str(), rate,
                       v->paused() ? " (paused)" : "");
         platform::setWindowTitle(title);
     }
@@ -81,13 +75,13 @@ void InteractiveWaterApp::perform(KeyCommand command) {
         const auto* pixels =
             v != nullptr ? static_cast<const CoreSurfaceBuffer*>(v->mScreenSurface) : nullptr;
         if (pixels == nullptr || v->framesDrawn() == 0) {
-            std::fprintf(stderr, "%s: no picture to save yet\n", settings().title.c_str());
+            std::fprintf(stderr, "%s: no picture to save yet\n", settings_.title.c_str());
             break;
         }
         std::string error;
-        const std::string path = saveScreenshot(*pixels, settings().screenshotFolder, error);
+        const std::string path = saveScreenshot(*pixels, settings_.screenshotFolder, error);
         if (path.empty())
-            std::fprintf(stderr, "%s: screenshot not saved: %s\n", settings().title.c_str(),
+            std::fprintf(stderr, "%s: screenshot not saved: %s\n", settings_.title.c_str(),
                          error.c_str());
         else
             say("screenshot saved to " + path);

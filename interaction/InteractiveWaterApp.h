@@ -10,11 +10,12 @@
 #include "platform/KeyResponder.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder {
   public:
-    // How a run starts; set before the application is created (water-capture scripts it).
+    // How a run starts (water-capture scripts it); the run's application factory carries them.
     struct Settings {
         bool rain = false;
         bool clearWater = false;
@@ -26,7 +27,8 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
         std::string title = "water-demo";
         std::string screenshotFolder = ".";
     };
-    static Settings& settings();
+    InteractiveWaterApp() = default;
+    explicit InteractiveWaterApp(Settings settings) : settings_(std::move(settings)) {}
 
     void keyDown(const platform::KeyEvent& key) override;
     void perform(KeyCommand command);
@@ -40,5 +42,6 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
     TestGLView* newSceneView() override;
 
   private:
+    Settings settings_;
     FrameRateMeter meter_;
 };

@@ -1,42 +1,18 @@
 #include "InteractiveWaterView.h"
 
-#include "DrawCube.h"
+#include "SurfaceGeometry.h"
 #include "dmFlotte.h"
 
 #include <GLES/gl.h>
 
 #include <algorithm>
 
-void InteractiveWaterView::drawRect(CGRect rect) {
-    if (!paused_ || stepRequested_) {
-        stepRequested_ = false;
-        advancing_ = true;
-        TestGLView::drawRect(rect); // disturbWater runs inside it, once the camera is placed
-        advancing_ = false;
-        ++waterSteps_;
-    } else {
-        drawFrozenFrame();
-    }
+void InteractiveWaterView::drawRect(CGRect /*rect*/) {
+    const bool advance = !paused_ || stepRequested_;
+    stepRequested_ = false;
+    drawScene(advance);
+    if (advance) ++waterSteps_;
     ++framesDrawn_;
-}
-
-// The scene's frame without the water's step: the mesh built by the last step, drawn again.
-void InteractiveWaterView::drawFrozenFrame() {
-    mCameraTheta = 90.0f;
-    mCameraPhi = 90.0f;
-    beginScene();
-    positionCamera();
-    glEnable(GL_DEPTH_TEST);
-    glClearColor(0.3f, 0.3f, 0.4f, 1.0f);
-    glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    DrawCube(mWidth, mHeight, reinterpret_cast<unsigned char*>(mbmpImage),
-             reinterpret_cast<unsigned char*>(mbmpImage2));
-    if (gFlotte != nullptr) {
-        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
-        gFlotte->display();
-        glFlush();
-    }
-    endScene();
 }
 
 void InteractiveWaterView::beginScene() {
@@ -49,12 +25,7 @@ void InteractiveWaterView::beginScene() {
     }
 }
 
-void InteractiveWaterView::positionCamera() {
-    TestGLView::positionCamera();
-    if (advancing_ && gFlotte != nullptr) disturbWater();
-}
-
-// Drops and rain join the frame's own disturbances, before its step.
+// Drops and rain come before the scene's own disturbances, all of them before the step.
 void InteractiveWaterView::disturbWater() {
     const auto due = [this](const Drop& d) { return d.frame <= framesDrawn_; };
     if (std::any_of(drops_.begin(), drops_.end(), due)) {
@@ -67,16 +38,15 @@ void InteractiveWaterView::disturbWater() {
             if (!due(drop)) continue;
             const std::optional<WaterCell> cell = waterCellUnder(frame, drop.point.x, drop.point.y);
             if (!cell) continue; // beside the water
-            // The one-sided smoothing and slopes show a ring about two cells towards lower
-            // rows and columns from where it fell: dropping two cells further on centres it
-            // under the pointer.
-            const int row = std::min(cell->row + 2, 50);
-            const int column = std::min(cell->column + 2, 50);
-            gFlotte->setWave(setWaveCoordinate(row), setWaveCoordinate(column), kDropDepth);
+            const int row = std::min(cell->row + kDropLead, surface_geometry::kLastCell);
+            const int column = std::min(cell->column + kDropLead, surface_geometry::kLastCell);
+            gFlotte->setWave(surface_geometry::setWaveCoordinate(row),
+                             surface_geometry::setWaveCoordinate(column), kDropDepth);
         }
         drops_.erase(std::remove_if(drops_.begin(), drops_.end(), due), drops_.end());
     }
     if (raining_ && waterSteps_ % kStepsPerRaindrop == 0) gFlotte->randomWave();
+    TestGLView::disturbWater();
 }
 
 void InteractiveWaterView::setClearWater(bool clear) {

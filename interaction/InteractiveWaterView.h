@@ -12,14 +12,18 @@ class InteractiveWaterView : public TestGLView {
   public:
     // Depth of a clicked drop: a ring that stands out from the four moving disturbances.
     static constexpr int kDropDepth = 300;
+    // The one-sided smoothing and slopes show a ring about two cells towards lower rows and
+    // columns from where it fell: dropping this many cells further on centres it under the
+    // pointer.
+    static constexpr int kDropLead = 2;
     // Rain: one random drop every this many steps of the water (about eight a second).
     static constexpr long kStepsPerRaindrop = 4;
     // Opacity of the sky's reflection in clear water; the floor shows through the rest.
     static constexpr float kClearWaterReflection = 0.55f;
 
+    // The scene's frame, advancing the water unless paused (or stepping).
     void drawRect(CGRect rect) override;
     void beginScene() override;
-    void positionCamera() override;
     void mouseDown(GSEventRef event) override;
     void mouseDragged(GSEventRef event) override;
     void mouseUp(GSEventRef event) override;
@@ -46,15 +50,14 @@ class InteractiveWaterView : public TestGLView {
         CGPoint point;
         long frame;
     };
-    void drawFrozenFrame();
-    void disturbWater();
+    // Drops that are due and rain, then the scene's own stirring.
+    void disturbWater() override;
 
     bool paused_ = false;
     bool stepRequested_ = false;
     bool raining_ = false;
     bool clearWater_ = false;
     bool reflectionChanged_ = false;
-    bool advancing_ = false; // inside a frame that steps the water
     bool inDrag_ = false;
     long framesDrawn_ = 0;
     long waterSteps_ = 0;

@@ -2,17 +2,13 @@
 // plane into mesh indices by inverting the mesh's fixed x and y placement.
 #include "WaterPicker.h"
 
+#include "SurfaceGeometry.h"
+
 #include <cmath>
 
 namespace {
 
-// The mesh places vertex (i, j) at x = (i - 23) / 6.5, y = (j - 23) / 7.5, and takes its
-// height from height cell (i + 1, j + 1). Its drawing covers rows 0..48 and columns 2..48.
-constexpr double kBaseIndex = 23;
-constexpr double kRowsPerUnit = 6.5;
-constexpr double kColumnsPerUnit = 7.5;
-constexpr double kFirstDrawnRow = 0, kLastDrawnRow = 48;
-constexpr double kFirstDrawnColumn = 2, kLastDrawnColumn = 48;
+namespace geometry = surface_geometry;
 
 // Column-major 4 × 4 matrices in double precision.
 struct Matrix {
@@ -102,18 +98,12 @@ std::optional<WaterCell> waterCellUnder(const FrameProjection& frame, float x, f
     const double worldX = nearPoint.x + t * (farPoint.x - nearPoint.x);
     const double worldY = nearPoint.y + t * (farPoint.y - nearPoint.y);
 
-    const double row = worldX * kRowsPerUnit + kBaseIndex;
-    const double column = worldY * kColumnsPerUnit + kBaseIndex;
-    if (!(row >= kFirstDrawnRow && row <= kLastDrawnRow && column >= kFirstDrawnColumn &&
-          column <= kLastDrawnColumn))
+    // The mesh's placement inverted: the vertex indices of the point, then its height cell.
+    const double row = worldX * geometry::kRowsPerUnit + geometry::kMeshOrigin;
+    const double column = worldY * geometry::kColumnsPerUnit + geometry::kMeshOrigin;
+    if (!(row >= geometry::kFirstDrawnRow && row <= geometry::kLastDrawnRow &&
+          column >= geometry::kFirstDrawnColumn && column <= geometry::kLastDrawnColumn))
         return std::nullopt;
-    return WaterCell{int(std::lround(row)) + 1, int(std::lround(column)) + 1};
-}
-
-float setWaveCoordinate(int index) {
-    // setWave takes index = trunc((c - 0.5) * 50) + 26: aim at the middle of the index's span
-    // (the span of 26 reaches both sides of 0.5).
-    const int offset = index - 26;
-    const double middle = offset > 0 ? offset + 0.5 : offset < 0 ? offset - 0.5 : 0;
-    return float(0.5 + middle / 50);
+    return WaterCell{int(std::lround(row)) + geometry::kVertexToCell,
+                     int(std::lround(column)) + geometry::kVertexToCell};
 }

@@ -20,6 +20,3 @@ struct FrameProjection {
 // point (origin top left, y down, in surface pixels) meets the plane of still water, z = 0.
 // Nothing when the ray misses the drawn part of the water or the matrices are unusable.
 std::optional<WaterCell> waterCellUnder(const FrameProjection& frame, float x, float y);
-
-// The coordinate that the surface's setWave maps to `index` (a row or a column, 1..50).
-float setWaveCoordinate(int index);

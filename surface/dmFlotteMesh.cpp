@@ -6,6 +6,7 @@
 // the compiler vectorises. The rest runs row by row on four elements at a time: neighbour sums,
 // normals and texture coordinates are formed in vector registers and written into the member
 // arrays (three or two floats per element) with the elements interleaved by vector shuffles.
+#include "SurfaceGeometry.h"
 #include "dmFlotte.h"
 
 #include <cmath>
@@ -177,10 +178,13 @@ void dmFlotte::build() {
 }
 
 void dmFlotte::_prebuild_Flot() {
+    using surface_geometry::kColumnsPerUnit;
+    using surface_geometry::kMeshOrigin;
+    using surface_geometry::kRowsPerUnit;
     for (int i = 0; i < N; ++i) {
         for (int j = 0; j < N; ++j) {
-            vertexPos[i][j].x = static_cast<float>(i - 23) / 6.5f;
-            vertexPos[i][j].y = static_cast<float>(j - 23) / 7.5f;
+            vertexPos[i][j].x = static_cast<float>(i - kMeshOrigin) / kRowsPerUnit;
+            vertexPos[i][j].y = static_cast<float>(j - kMeshOrigin) / kColumnsPerUnit;
             gridTexCoord[i][j].s = static_cast<float>(i) * 0.020408163f;
             gridTexCoord[i][j].t = static_cast<float>(j) * 0.020408163f;
         }

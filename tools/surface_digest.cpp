@@ -3,7 +3,7 @@
 // and map2.dat; prints a 64-bit FNV-1a digest of the textures as loaded, then one of the state
 // after the given number of the demo's frames.
 // Usage: surface-digest <frames>
-#include "DemoFrame.h"
+#include "DemoStirring.h"
 
 #include <cinttypes>
 #include <cstdio>

@@ -28,7 +28,7 @@ int main(int argc, char** argv) {
     run.screenHeight = options.height;
     run.maxFrames = options.frames;
     run.realTime = options.realTime;
-    InteractiveWaterApp::Settings& play = InteractiveWaterApp::settings();
+    InteractiveWaterApp::Settings play;
     play.title = "water-capture";
     play.rain = options.rain;
     play.clearWater = options.clearWater;
@@ -49,7 +49,7 @@ int main(int argc, char** argv) {
     const auto start = std::chrono::steady_clock::now();
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
     const int status =
-        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(), run);
+        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(play), run);
     pool->release();
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();

@@ -1,5 +1,5 @@
 // One frame of the scene, call by call, on the recording GL/EGL double.
-#include "DemoFrame.h"
+#include "DemoStirring.h"
 #include "GLRecorder.h"
 #include "PlatformCallsInLog.h"
 #include "SceneFixture.h"

@@ -59,20 +59,23 @@ class KeyingHeadless final : public platform::Backend {
     double clock_ = 0;
 };
 
-int runInteractive(KeyingHeadless& backend, UIApplicationRunOptions options) {
+int runInteractive(KeyingHeadless& backend, UIApplicationRunOptions options,
+                   const InteractiveWaterApp::Settings& settings) {
     auto onFrame = options.onFrame;
     options.onFrame = [&backend, onFrame](long frame, const CoreSurfaceBuffer& pixels) {
         if (onFrame) onFrame(frame, pixels);
         backend.frameDrawn(frame);
     };
-    return platform::runApplication(UIApplicationClassOf<InteractiveWaterApp>(), options, backend);
+    return platform::runApplication(UIApplicationClassOf<InteractiveWaterApp>(settings), options,
+                                   backend);
 }
 
 TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
     writeSolidImages();
     const fs::path folder = makeScratchFolder("interactive-app-shots");
     { std::ofstream(folder / "water-0002.png") << "an earlier file"; }
-    InteractiveWaterApp::settings().screenshotFolder = folder.string();
+    InteractiveWaterApp::Settings settings;
+    settings.screenshotFolder = folder.string();
 
     KeyingHeadless backend({
         {1,
@@ -93,9 +96,8 @@ TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
         steps = app->view()->waterSteps();
     };
     testing::internal::CaptureStdout();
-    EXPECT_EQ(runInteractive(backend, options), 0);
+    EXPECT_EQ(runInteractive(backend, options, settings), 0);
     const std::string printed = testing::internal::GetCapturedStdout();
-    InteractiveWaterApp::settings() = InteractiveWaterApp::Settings{};
 
     EXPECT_TRUE(paused);
     EXPECT_TRUE(raining);
@@ -126,16 +128,16 @@ TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {
 
 TEST_F(InteractiveSceneTest, AScreenshotThatCannotBeWrittenSaysWhy) {
     writeSolidImages();
-    InteractiveWaterApp::settings().screenshotFolder = "/nonexistent-folder/shots";
+    InteractiveWaterApp::Settings settings;
+    settings.screenshotFolder = "/nonexistent-folder/shots";
     KeyingHeadless backend({{0, {typed('s')}}});
     UIApplicationRunOptions options;
     options.maxFrames = 3;
     testing::internal::CaptureStderr();
     testing::internal::CaptureStdout();
-    EXPECT_EQ(runInteractive(backend, options), 0);
+    EXPECT_EQ(runInteractive(backend, options, settings), 0);
     testing::internal::GetCapturedStdout();
     const std::string errors = testing::internal::GetCapturedStderr();
-    InteractiveWaterApp::settings() = InteractiveWaterApp::Settings{};
     EXPECT_NE(
         errors.find("screenshot not saved: cannot write /nonexistent-folder/shots/water-0001.png"),
         std::string::npos)

@@ -1,14 +1,10 @@
-// The screen point to water cell picker on matrices whose answers are known, and the
-// coordinates it hands to the surface's setWave.
+// The screen point to water cell picker on matrices whose answers are known.
 #include "WaterPicker.h"
-#include "dmFlotte.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
-#include <cstring>
 #include <limits>
-#include <memory>
 #include <optional>
 
 namespace {
@@ -84,19 +80,6 @@ TEST(WaterPicker, UnusableInputsPickNothing) {
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
         EXPECT_FALSE(waterCellUnder(c.frame, c.x, c.y).has_value());
-    }
-}
-
-TEST(WaterPicker, SetWaveCoordinatesHitEveryRowAndColumn) {
-    auto surface = std::make_unique<dmFlotte>(0);
-    for (int index = 1; index <= 50; ++index) {
-        SCOPED_TRACE(index);
-        std::memset(surface->heightBuf, 0, sizeof surface->heightBuf);
-        const float c = setWaveCoordinate(index);
-        surface->setWave(c, c, 5);
-        EXPECT_EQ((*surface->oldHeight)[index][index], -5);
-        surface->setWave(c, setWaveCoordinate(51 - index), 7);
-        EXPECT_EQ((*surface->oldHeight)[index][51 - index], -7);
     }
 }
 

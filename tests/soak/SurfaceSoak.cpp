@@ -9,7 +9,7 @@
 // height is at most kGain times the largest per-frame term, where kGain is the sum over k of the
 // max-row-sum norms of the step's k-frame response (computed by wave_gain: 1237.09 at most; see
 // docs/reliability.md). Here a cell receives at most 4 * 32 + 127 + 127 per frame.
-#include "DemoFrame.h"
+#include "DemoStirring.h"
 #include "dmFlotte.h"
 
 #include <algorithm>

@@ -3,7 +3,7 @@
 //
 // Floats are compared exactly. Where a decimal in a comment has seven digits, the literal in the
 // check is the float the computation gives, written out to nine digits.
-#include "DemoFrame.h"
+#include "DemoStirring.h"
 #include "LiteralSurface.h"
 #include "SurfaceGrids.h"
 

@@ -1,7 +1,8 @@
 // The ripple simulation: the cells the disturbances hit, the damped step with its border copies,
 // the one-sided smoothing, the demo's own stirring, and defined behaviour for any float input.
-#include "DemoFrame.h"
+#include "DemoStirring.h"
 #include "LiteralSurface.h"
+#include "SurfaceGeometry.h"
 #include "SurfaceGrids.h"
 
 #include <gtest/gtest.h>
@@ -147,6 +148,21 @@ TEST(SetWave, DepthsAddUpAndWrapInsteadOfOverflowing) {
     f->setWave(0.9f, 0.9f, -INT_MAX);
     f->setWave(0.9f, 0.9f, -1);
     EXPECT_EQ((*f->oldHeight)[45][45], INT_MIN);
+}
+
+// The coordinates that aim a drop at a cell (a click on the water) reach every interior row and
+// column, each on its own.
+TEST(SetWave, TheCoordinateForACellHitsThatCell) {
+    auto f = freshSurface();
+    for (int index = 1; index <= 50; ++index) {
+        SCOPED_TRACE(index);
+        std::memset(f->heightBuf, 0, sizeof f->heightBuf);
+        const float c = surface_geometry::setWaveCoordinate(index);
+        f->setWave(c, c, 5);
+        EXPECT_EQ((*f->oldHeight)[index][index], -5);
+        f->setWave(c, surface_geometry::setWaveCoordinate(51 - index), 7);
+        EXPECT_EQ((*f->oldHeight)[index][51 - index], -7);
+    }
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -17,11 +17,13 @@ class UIApplication : public NSObject {
     static UIApplication* sharedApplication();
 };
 
-// What the runner creates: one application object of the program's class.
-using UIApplicationClass = UIApplication* (*)();
+// What the runner creates: one application object of the program's class. A factory, so that
+// it can carry what the application starts with, as onFrame carries what it needs.
+using UIApplicationClass = std::function<UIApplication*()>;
 
-template <class App> UIApplicationClass UIApplicationClassOf() {
-    return [] { return static_cast<UIApplication*>(new App); };
+// App made with copies of `args` (none: App's default constructor), once per run.
+template <class App, class... Args> UIApplicationClass UIApplicationClassOf(Args... args) {
+    return [args...] { return static_cast<UIApplication*>(new App(args...)); };
 }
 
 // How a run ended, for programs that report it.
