@@ -8,6 +8,8 @@ packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
   zlib1g-dev libpng-dev
+  # Clips: libwebp's animation encoder, FFmpeg's libraries; their tools decode clips in tests.
+  libwebp-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev webp ffmpeg
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev
   xvfb xauth x11-apps libxtst-dev openbox
