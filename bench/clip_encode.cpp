@@ -36,8 +36,9 @@ std::vector<Rgb> renderWater(long frames) {
     run.screenHeight = kHeight;
     run.maxFrames = frames;
     run.realTime = false;
-    InteractiveWaterApp::settings().title = "clip-encode";
-    InteractiveWaterApp::settings().rain = true;
+    InteractiveWaterApp::Settings settings;
+    settings.title = "clip-encode";
+    settings.rain = true;
     run.onFrame = [&](long, const CoreSurfaceBuffer& pixels) {
         Rgb& rgb = pictures.emplace_back();
         rgb.reserve(std::size_t{kWidth} * kHeight * 3);
@@ -51,7 +52,8 @@ std::vector<Rgb> renderWater(long frames) {
     char name[] = "clip-encode";
     char* argv[] = {name, nullptr};
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
-    const int status = UIApplicationMain(1, argv, UIApplicationClassOf<InteractiveWaterApp>(), run);
+    const int status =
+        UIApplicationMain(1, argv, UIApplicationClassOf<InteractiveWaterApp>(settings), run);
     pool->release();
     if (status != 0) pictures.clear();
     return pictures;
