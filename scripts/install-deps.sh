@@ -7,7 +7,7 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 packages=(
   cmake ninja-build g++ pkg-config
   libgtest-dev libgmock-dev libbenchmark-dev
-  zlib1g-dev libpng-dev
+  zlib1g-dev libpng-dev libjpeg62-turbo-dev libexif-dev
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev
   xvfb xauth x11-apps libxtst-dev openbox
