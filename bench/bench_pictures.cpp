@@ -1,6 +1,8 @@
 // Loading and fitting a large photo: a 4000 x 3000 JPEG and PNG, made here into a temporary
 // folder, each read and scaled to 1024 x 1024 several times in a child process of its own, so
-// that its peak memory is the reader's and not the generator's.
+// that its peak memory is the reader's and not the generator's. The JPEG is read twice: told
+// the size it is wanted at (decoded at half size), and at full size. Wall-clock and CPU times
+// are both given: on a busy machine the CPU time is the one to compare.
 // Usage: bench-pictures [repetitions]
 #include "PictureEncoders.h"
 #include "pictures/PictureFit.h"
@@ -15,6 +17,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <random>
@@ -60,40 +63,58 @@ long maxRssKb() {
     return usage.ru_maxrss;
 }
 
-double msSince(std::chrono::steady_clock::time_point start) {
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start)
-        .count();
+struct Clocks {
+    std::chrono::steady_clock::time_point wall = std::chrono::steady_clock::now();
+    std::clock_t cpu = std::clock();
+};
+
+struct Spent {
+    double wallMs, cpuMs;
+};
+
+Spent since(const Clocks& start) {
+    const Clocks now;
+    return {std::chrono::duration<double, std::milli>(now.wall - start.wall).count(),
+            double(now.cpu - start.cpu) * 1000.0 / CLOCKS_PER_SEC};
 }
 
-// In a child process: load and fit `repetitions` times, print the times and the peak.
-void measure(const std::filesystem::path& path, int repetitions) {
+double median(std::vector<double> values) {
+    std::sort(values.begin(), values.end());
+    return values[values.size() / 2];
+}
+
+// In a child process: load and fit `repetitions` times, print the median times and the peak
+// memory against the picture's full decoded size (RGB, 8 bits a channel).
+void measure(const std::filesystem::path& path, pictures::WantedSize wanted, int repetitions) {
     const long before = maxRssKb();
-    std::vector<double> loads, fits;
-    std::size_t decodedBytes = 0;
+    std::vector<double> loadWall, loadCpu, fitWall, fitCpu;
+    int decodedWidth = 0;
     for (int r = 0; r < repetitions; ++r) {
-        const auto start = std::chrono::steady_clock::now();
-        pictures::PictureResult picture = pictures::loadPicture(path.string());
-        loads.push_back(msSince(start));
+        const Clocks loadStart;
+        pictures::PictureResult picture = pictures::loadPicture(path.string(), {}, wanted);
+        const Spent load = since(loadStart);
         if (!picture) {
             std::fprintf(stderr, "%s\n", picture.error().message.c_str());
             std::exit(1);
         }
-        decodedBytes = picture->pixels.size();
-        const auto fitStart = std::chrono::steady_clock::now();
+        decodedWidth = picture->width;
+        const Clocks fitStart;
         const pictures::Picture fitted = pictures::fitPicture(*picture, kFit, kFit);
-        fits.push_back(msSince(fitStart));
+        const Spent fit = since(fitStart);
         if (fitted.pixels.size() != std::size_t(kFit) * kFit * 3) std::exit(1);
+        loadWall.push_back(load.wallMs);
+        loadCpu.push_back(load.cpuMs);
+        fitWall.push_back(fit.wallMs);
+        fitCpu.push_back(fit.cpuMs);
     }
     const double peakMb = double(maxRssKb() - before) / 1024.0;
-    const double decodedMb = double(decodedBytes) / (1024.0 * 1024.0);
-    std::sort(loads.begin(), loads.end());
-    std::sort(fits.begin(), fits.end());
-    const std::size_t mid = loads.size() / 2;
-    std::printf("%-4s %6.1f MB file: load %6.1f ms (best %6.1f), fit %5.1f ms (best %5.1f), "
-                "total %6.1f ms; peak memory +%.1f MB = %.2f x the decoded %.1f MB\n",
-                path.extension().c_str() + 1,
-                double(std::filesystem::file_size(path)) / (1024.0 * 1024.0), loads[mid], loads[0],
-                fits[mid], fits[0], loads[mid] + fits[mid], peakMb, peakMb / decodedMb, decodedMb);
+    const double fullMb = double(kWidth) * kHeight * 3 / (1024.0 * 1024.0);
+    std::printf("%s (%.1f MB, decoded %d wide): load %.1f ms (CPU %.1f), fit %.1f ms (CPU %.1f), "
+                "total CPU %.1f ms; peak memory +%.1f MB = %.2f x the full decoded %.1f MB\n",
+                path.filename().c_str(),
+                double(std::filesystem::file_size(path)) / (1024.0 * 1024.0), decodedWidth,
+                median(loadWall), median(loadCpu), median(fitWall), median(fitCpu),
+                median(loadCpu) + median(fitCpu), peakMb, peakMb / fullMb, fullMb);
 }
 
 } // namespace
@@ -121,10 +142,13 @@ int main(int argc, char** argv) {
                 kFit, repetitions);
     std::fflush(stdout);
     int status = 0;
-    for (const char* name : {"photo.jpg", "photo.png"}) {
+    const pictures::WantedSize wanted{kFit, kFit};
+    const std::pair<const char*, pictures::WantedSize> runs[] = {
+        {"photo.jpg", wanted}, {"photo.jpg", {}}, {"photo.png", wanted}};
+    for (const auto& [name, size] : runs) {
         const pid_t child = fork();
         if (child == 0) {
-            measure(folder / name, repetitions);
+            measure(folder / name, size, repetitions);
             std::fflush(stdout);
             _exit(0);
         }

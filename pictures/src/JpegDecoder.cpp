@@ -34,6 +34,7 @@ struct JpegState {
     std::size_t readSize = 0;
     std::vector<uint8_t> buffer;
     Limits limits;
+    WantedSize wanted;
     std::string reason;
     Picture picture;
     std::vector<uint8_t> cmykRow;
@@ -125,6 +126,17 @@ void cmykToRgb(const uint8_t* cmyk, uint8_t* rgb, int width, bool inverted) {
     }
 }
 
+// The largest of 8, 4 and 2 that divides the picture down to a size still covering `wanted`
+// (in the stored picture's axes), or 1.
+unsigned scaleDownBy(JDIMENSION width, JDIMENSION height, WantedSize wanted) {
+    if (wanted.width <= 0 || wanted.height <= 0) return 1;
+    for (unsigned d = 8; d > 1; d /= 2)
+        if ((width + d - 1) / d >= unsigned(wanted.width) &&
+            (height + d - 1) / d >= unsigned(wanted.height))
+            return d;
+    return 1;
+}
+
 // Only plain C data is live between the setjmp and libjpeg's longjmp.
 bool readJpeg(JpegState& state) {
     if (setjmp(state.jump)) return false;
@@ -161,6 +173,11 @@ bool readJpeg(JpegState& state) {
         return false;
     }
     info.out_color_space = cmyk ? JCS_CMYK : JCS_RGB;
+    const bool sideways = state.orientation >= 5;
+    info.scale_num = 1;
+    info.scale_denom =
+        scaleDownBy(info.image_width, info.image_height,
+                    sideways ? WantedSize{state.wanted.height, state.wanted.width} : state.wanted);
     jpeg_start_decompress(&info);
 
     Picture& picture = state.picture;
@@ -181,12 +198,13 @@ bool readJpeg(JpegState& state) {
 } // namespace
 
 Decoded decodeJpeg(ByteSource& source, const uint8_t* read, std::size_t readSize,
-                   const Limits& limits) {
+                   const Limits& limits, WantedSize wanted) {
     JpegState state;
     state.source = &source;
     state.read = read;
     state.readSize = readSize;
     state.limits = limits;
+    state.wanted = wanted;
     bool ok = false;
     try {
         state.buffer.resize(64 * 1024);

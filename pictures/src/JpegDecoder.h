@@ -9,8 +9,9 @@
 namespace pictures {
 
 // Decodes a JPEG from `source`, whose first `readSize` bytes were already read into `read`.
-// The picture comes turned as its EXIF orientation says.
+// The picture comes turned as its EXIF orientation says, and scaled down by a power of two
+// where it still covers `wanted`.
 Decoded decodeJpeg(ByteSource& source, const uint8_t* read, std::size_t readSize,
-                   const Limits& limits);
+                   const Limits& limits, WantedSize wanted);
 
 } // namespace pictures

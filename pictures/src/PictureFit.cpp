@@ -7,67 +7,72 @@
 namespace pictures {
 namespace {
 
-// One source pixel's share of an output pixel along one axis.
-struct Tap {
-    int source;
-    float weight;
+// Along one axis, for each output pixel, the consecutive source pixels it takes from and
+// their weights (summing to 1): output i takes count[i] pixels from first[i] on, with the
+// next count[i] weights.
+struct AxisTaps {
+    std::vector<int> first;
+    std::vector<int> count;
+    std::vector<float> weights;
 };
 
-// For each output pixel along an axis, its source pixels and their weights (summing to 1):
-// the crop [start, start + length) of the source's `size` pixels spread over `count` outputs.
-std::vector<std::vector<Tap>> axisTaps(int size, double start, double length, int count) {
-    std::vector<std::vector<Tap>> taps(static_cast<std::size_t>(count));
-    const double step = length / count; // source pixels per output pixel
-    for (int i = 0; i < count; ++i) {
-        std::vector<Tap>& out = taps[std::size_t(i)];
+// The crop [start, start + length) of the source's `size` pixels spread over `outputs`.
+AxisTaps axisTaps(int size, double start, double length, int outputs) {
+    AxisTaps taps;
+    const double step = length / outputs; // source pixels per output pixel
+    std::vector<double> weights;
+    for (int i = 0; i < outputs; ++i) {
+        int first = 0;
+        weights.clear();
         if (step >= 1.0) {
             // Shrinking: each source pixel weighs as much as it covers of [from, to).
             const double from = start + i * step;
             const double to = std::min(from + step, double(size));
-            for (int j = int(std::floor(from)); j < int(std::ceil(to)); ++j) {
-                const double covered = std::min(to, j + 1.0) - std::max(from, double(j));
-                if (covered > 1e-9) out.push_back({std::clamp(j, 0, size - 1), float(covered)});
-            }
+            first = std::clamp(int(std::floor(from)), 0, size - 1);
+            for (int j = first; j < std::min(int(std::ceil(to)), size); ++j)
+                weights.push_back(std::min(to, j + 1.0) - std::max(from, double(j)));
         } else {
             // Enlarging: linear between the two source pixel centres around this one's.
             const double centre = std::clamp(start + (i + 0.5) * step - 0.5, 0.0, double(size - 1));
-            const int left = int(std::floor(centre));
-            const double right = centre - left;
-            out.push_back({left, float(1.0 - right)});
-            if (right > 1e-9) out.push_back({std::min(left + 1, size - 1), float(right)});
+            first = int(std::floor(centre));
+            const double right = centre - first;
+            weights.push_back(1.0 - right);
+            if (first + 1 < size) weights.push_back(right);
         }
-        float total = 0;
-        for (const Tap& tap : out)
-            total += tap.weight;
-        for (Tap& tap : out)
-            tap.weight /= total;
+        double total = 0;
+        for (double w : weights)
+            total += w;
+        taps.first.push_back(first);
+        taps.count.push_back(int(weights.size()));
+        for (double w : weights)
+            taps.weights.push_back(float(w / total));
     }
     return taps;
 }
 
 // One source row spread over the output's columns. With alpha, colours are weighted by it
 // (premultiplied) so that what is transparent adds no colour.
-void spreadRow(const uint8_t* row, int channels, const std::vector<std::vector<Tap>>& columns,
-               float* out) {
-    for (const std::vector<Tap>& taps : columns) {
-        float sum[4] = {0, 0, 0, 0};
-        for (const Tap& tap : taps) {
-            const uint8_t* p = row + std::size_t(tap.source) * std::size_t(channels);
-            if (channels == 4) {
-                const float a = tap.weight * p[3];
-                sum[0] += a * p[0] / 255.0f;
-                sum[1] += a * p[1] / 255.0f;
-                sum[2] += a * p[2] / 255.0f;
-                sum[3] += a;
+template <int Channels> void spreadRow(const uint8_t* row, const AxisTaps& columns, float* out) {
+    const float* weight = columns.weights.data();
+    for (std::size_t x = 0; x < columns.first.size(); ++x, out += Channels) {
+        const uint8_t* p = row + std::size_t(columns.first[x]) * Channels;
+        float sum[Channels] = {};
+        for (int k = 0; k < columns.count[x]; ++k, p += Channels) {
+            const float w = *weight++;
+            if constexpr (Channels == 4) {
+                const float a = w * p[3] * (1.0f / 255.0f);
+                sum[0] += a * p[0];
+                sum[1] += a * p[1];
+                sum[2] += a * p[2];
+                sum[3] += w * p[3];
             } else {
-                sum[0] += tap.weight * p[0];
-                sum[1] += tap.weight * p[1];
-                sum[2] += tap.weight * p[2];
+                sum[0] += w * p[0];
+                sum[1] += w * p[1];
+                sum[2] += w * p[2];
             }
         }
-        for (int c = 0; c < channels; ++c)
+        for (int c = 0; c < Channels; ++c)
             out[c] = sum[c];
-        out += channels;
     }
 }
 
@@ -94,46 +99,50 @@ Picture fitPicture(const Picture& picture, int width, int height) {
         cropWidth = h * fitted.width / fitted.height;
     else
         cropHeight = w * fitted.height / fitted.width;
-    const double left = (w - cropWidth) / 2;
-    const double top = (h - cropHeight) / 2;
-    const auto columns = axisTaps(picture.width, left, cropWidth, fitted.width);
-    const auto rows = axisTaps(picture.height, top, cropHeight, fitted.height);
+    const AxisTaps columns = axisTaps(picture.width, (w - cropWidth) / 2, cropWidth, fitted.width);
+    const AxisTaps rows = axisTaps(picture.height, (h - cropHeight) / 2, cropHeight, fitted.height);
 
     // Source rows spread over the output's columns, each once: a ring holding the rows of the
     // output row being made (consecutive output rows share at most their edge rows).
-    const int channels = picture.channels;
-    const std::size_t spreadSize = std::size_t(fitted.width) * std::size_t(channels);
-    std::size_t ringSize = 1;
-    for (const auto& taps : rows)
-        ringSize = std::max(ringSize, taps.size());
+    const bool alpha = picture.channels == 4;
+    const std::size_t spreadSize = std::size_t(fitted.width) * std::size_t(picture.channels);
+    const std::size_t ringSize =
+        std::size_t(*std::max_element(rows.count.begin(), rows.count.end()));
     std::vector<float> ring(ringSize * spreadSize);
     std::vector<int> ringRow(ringSize, -1);
     std::vector<float> sum(spreadSize);
 
+    const float* weight = rows.weights.data();
     for (int y = 0; y < fitted.height; ++y) {
         std::fill(sum.begin(), sum.end(), 0.0f);
-        for (const Tap& tap : rows[std::size_t(y)]) {
-            const std::size_t slot = std::size_t(tap.source) % ringSize;
+        for (int k = 0; k < rows.count[std::size_t(y)]; ++k) {
+            const int source = rows.first[std::size_t(y)] + k;
+            const std::size_t slot = std::size_t(source) % ringSize;
             float* spread = ring.data() + slot * spreadSize;
-            if (ringRow[slot] != tap.source) {
-                spreadRow(picture.pixels.data() + picture.rowBytes() * std::size_t(tap.source),
-                          channels, columns, spread);
-                ringRow[slot] = tap.source;
+            if (ringRow[slot] != source) {
+                const uint8_t* row =
+                    picture.pixels.data() + picture.rowBytes() * std::size_t(source);
+                if (alpha)
+                    spreadRow<4>(row, columns, spread);
+                else
+                    spreadRow<3>(row, columns, spread);
+                ringRow[slot] = source;
             }
+            const float w = *weight++;
             for (std::size_t i = 0; i < spreadSize; ++i)
-                sum[i] += tap.weight * spread[i];
+                sum[i] += w * spread[i];
         }
         uint8_t* out = fitted.pixels.data() + fitted.rowBytes() * std::size_t(y);
-        for (std::size_t i = 0; i < spreadSize; i += std::size_t(channels)) {
-            if (channels == 4) {
-                const float alpha = sum[i + 3];
-                for (int c = 0; c < 3; ++c)
-                    out[i + c] = alpha > 0 ? toByte(sum[i + c] * 255.0f / alpha) : 0;
-                out[i + 3] = toByte(alpha);
-            } else {
-                for (int c = 0; c < channels; ++c)
-                    out[i + c] = toByte(sum[i + c]);
-            }
+        if (!alpha) {
+            for (std::size_t i = 0; i < spreadSize; ++i)
+                out[i] = toByte(sum[i]);
+            continue;
+        }
+        for (std::size_t i = 0; i < spreadSize; i += 4) {
+            const float a = sum[i + 3];
+            for (std::size_t c = 0; c < 3; ++c)
+                out[i + c] = a > 0 ? toByte(sum[i + c] * 255.0f / a) : 0;
+            out[i + 3] = toByte(a);
         }
     }
     return fitted;

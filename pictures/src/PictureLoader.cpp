@@ -33,7 +33,7 @@ const char* notAFile(mode_t mode) {
 }
 
 // Tells the format from the first bytes and hands the rest to its decoder.
-Decoded decodeFrom(ByteSource& source, const Limits& limits) {
+Decoded decodeFrom(ByteSource& source, const Limits& limits, WantedSize wanted) {
     uint8_t head[8];
     const std::size_t n = readFully(source, head, sizeof head);
     if (!source.error().empty()) return {{}, source.error()};
@@ -41,7 +41,7 @@ Decoded decodeFrom(ByteSource& source, const Limits& limits) {
     if (n == sizeof head && png_sig_cmp(head, 0, sizeof head) == 0)
         return decodePng(source, limits);
     if (n >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff)
-        return decodeJpeg(source, head, n, limits);
+        return decodeJpeg(source, head, n, limits, wanted);
     if (png_sig_cmp(head, 0, n) == 0) return {{}, "the file ends before the picture does"};
     return {{}, "not a PNG or JPEG picture"};
 }
@@ -58,7 +58,7 @@ std::string overLimitReason(std::uint64_t width, std::uint64_t height, const Lim
            " pixels, more than the limit of " + std::to_string(limits.maxPixels) + " pixels";
 }
 
-PictureResult loadPicture(const std::string& path, const Limits& limits) {
+PictureResult loadPicture(const std::string& path, const Limits& limits, WantedSize wanted) {
     // Without O_NONBLOCK, opening a FIFO waits for a writer, for ever if none comes.
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0) return errorFor(path, std::strerror(errno));
@@ -72,16 +72,16 @@ PictureResult loadPicture(const std::string& path, const Limits& limits) {
         decoded.reason = "the file is empty";
     else {
         FileSource source(fd);
-        decoded = decodeFrom(source, limits);
+        decoded = decodeFrom(source, limits, wanted);
     }
     ::close(fd);
     return resultOf(std::move(decoded), path);
 }
 
 PictureResult decodePicture(const uint8_t* data, std::size_t size, const std::string& name,
-                            const Limits& limits) {
+                            const Limits& limits, WantedSize wanted) {
     MemorySource source(data, size);
-    return resultOf(decodeFrom(source, limits), name);
+    return resultOf(decodeFrom(source, limits, wanted), name);
 }
 
 } // namespace pictures

@@ -63,9 +63,10 @@ void expectNear(const std::array<Rgb, 4>& shown, const std::array<Rgb, 4>& expec
 
 class JpegPictures : public ::testing::Test {
   protected:
-    pictures::Picture load(const pictures::JpegImage& image, const char* name) {
+    pictures::Picture load(const pictures::JpegImage& image, const char* name,
+                           pictures::WantedSize wanted = {}) {
         const std::string path = writeFile(folder_ / name, pictures::encodeJpeg(image));
-        pictures::PictureResult result = pictures::loadPicture(path);
+        pictures::PictureResult result = pictures::loadPicture(path, {}, wanted);
         EXPECT_TRUE(result) << result.error().message;
         return result ? std::move(result.value()) : pictures::Picture{};
     }
@@ -155,5 +156,37 @@ INSTANTIATE_TEST_SUITE_P(
                       Orientation{8, true, {kGreen, kWhite, kRed, kBlue}},  // quarter anticlockwise
                       Orientation{9, false, {kRed, kGreen, kBlue, kWhite}}), // invalid: as stored
     [](const auto& info) { return "tag" + std::to_string(info.param.tag); });
+
+// Given the size it is wanted at, a JPEG is decoded at the smallest power-of-two fraction of
+// its size that still covers it (sideways pictures measured as shown), keeping its colours.
+struct Wanted {
+    int orientation;
+    pictures::WantedSize wanted;
+    int width, height; // decoded
+};
+
+class JpegScaledWhileDecoding : public JpegPictures,
+                                public ::testing::WithParamInterface<Wanted> {};
+
+TEST_P(JpegScaledWhileDecoding, StillCoversTheWantedSize) {
+    const Wanted& w = GetParam();
+    pictures::JpegImage image = blocks({kRed, kGreen, kBlue, kWhite}, 4 * kBlock, 3 * kBlock);
+    image.orientation = w.orientation;
+    const pictures::Picture picture = load(image, "large.jpg", w.wanted);
+    EXPECT_EQ(picture.width, w.width);
+    EXPECT_EQ(picture.height, w.height);
+    if (w.orientation == 1) expectNear(quarters(picture), {kRed, kGreen, kBlue, kWhite});
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, JpegScaledWhileDecoding,
+    ::testing::Values(Wanted{1, {0, 0}, 128, 96},     // not given: full size
+                      Wanted{1, {16, 12}, 16, 12},    // an eighth covers it exactly
+                      Wanted{1, {16, 13}, 32, 24},    // one row more: a quarter
+                      Wanted{1, {33, 10}, 64, 48},    // one column more than a quarter: a half
+                      Wanted{1, {100, 96}, 128, 96},  // more than a half: full size
+                      Wanted{1, {500, 500}, 128, 96}, // larger than the picture: full size
+                      Wanted{6, {12, 16}, 12, 16},    // sideways: the wanted size as shown
+                      Wanted{6, {16, 12}, 24, 32}));
 
 } // namespace

@@ -27,6 +27,14 @@ struct Limits {
     std::uint64_t maxPixels = 64'000'000;
 };
 
+// The size a picture is wanted at, when known: a JPEG may then be decoded at a half, a quarter
+// or an eighth of its size (libjpeg scales while it decodes, several times faster) as long as
+// the picture still covers this size, so that fitting it only ever shrinks. Zero: full size.
+struct WantedSize {
+    int width = 0;
+    int height = 0;
+};
+
 // One line, no newline: "cannot read PATH: REASON".
 struct PictureError {
     std::string message;

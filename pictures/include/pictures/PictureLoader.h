@@ -19,10 +19,11 @@ namespace pictures {
 
 // Reads the file `path`. Only a regular file is read: a folder, a FIFO, a device or a socket
 // is refused at once (opened without blocking, so a FIFO with no writer never hangs).
-PictureResult loadPicture(const std::string& path, const Limits& limits = {});
+PictureResult loadPicture(const std::string& path, const Limits& limits = {},
+                          WantedSize wanted = {});
 
 // Decodes a picture held in memory; `name` stands for the file in the error message.
 PictureResult decodePicture(const uint8_t* data, std::size_t size, const std::string& name,
-                            const Limits& limits = {});
+                            const Limits& limits = {}, WantedSize wanted = {});
 
 } // namespace pictures
