@@ -20,7 +20,9 @@ struct PngImage {
     std::vector<uint16_t> samples;
     std::vector<std::array<uint8_t, 3>> palette;
     std::vector<uint8_t> paletteAlpha; // tRNS of a palette picture; none when empty
-    int compression = 6;               // zlib level
+    // tRNS of a grey (one sample) or RGB (three) picture: the colour shown transparent.
+    std::vector<uint16_t> transparent;
+    int compression = 6; // zlib level
 };
 
 struct JpegImage {

@@ -41,6 +41,16 @@ std::vector<uint8_t> encodePng(const PngImage& image) {
     if (!palette.empty()) png_set_PLTE(png, info, palette.data(), int(palette.size()));
     std::vector<uint8_t> alpha = image.paletteAlpha;
     if (!alpha.empty()) png_set_tRNS(png, info, alpha.data(), int(alpha.size()), nullptr);
+    if (!image.transparent.empty()) {
+        png_color_16 colour{};
+        colour.gray = image.transparent[0];
+        colour.red = image.transparent[0];
+        if (image.transparent.size() == 3) {
+            colour.green = image.transparent[1];
+            colour.blue = image.transparent[2];
+        }
+        png_set_tRNS(png, info, nullptr, 0, &colour);
+    }
     png_write_info(png, info);
     if (image.bitDepth < 8) png_set_packing(png); // one sample a byte in, packed out
 

@@ -55,6 +55,17 @@ std::vector<uint8_t> expectedPixel(const Layout& layout, const PngImage& image, 
                                    bool withAlpha) {
     const int n = samplesPerPixel(layout.colorType);
     auto s = [&](int c) { return int(image.samples[std::size_t(pixel * n + c)]); };
+    if (!image.transparent.empty()) {
+        // The tRNS colour is transparent, every other colour opaque.
+        std::vector<uint8_t> rgba;
+        bool match = true;
+        for (int c = 0; c < n; ++c)
+            match = match && s(c) == image.transparent[std::size_t(c)];
+        for (int c = 0; c < 3; ++c)
+            rgba.push_back(to8(s(n == 1 ? 0 : c), layout.bitDepth));
+        rgba.push_back(match ? 0 : 255);
+        return rgba;
+    }
     std::vector<uint8_t> rgba;
     switch (layout.colorType) {
     case 0:
@@ -76,10 +87,12 @@ std::vector<uint8_t> expectedPixel(const Layout& layout, const PngImage& image, 
     return rgba;
 }
 
+// The layout, and whether it has a tRNS chunk (palette alpha, or a transparent colour).
 class PngLayouts : public ::testing::TestWithParam<std::tuple<Layout, bool>> {};
 
 TEST_P(PngLayouts, DecodeToTheColoursWritten) {
-    const auto& [layout, paletteAlpha] = GetParam();
+    const auto& [layout, withTrns] = GetParam();
+    const bool paletteAlpha = withTrns && layout.colorType == 3;
     PngImage image;
     image.width = kWidth;
     image.height = kHeight;
@@ -96,13 +109,15 @@ TEST_P(PngLayouts, DecodeToTheColoursWritten) {
     if (paletteAlpha)
         image.paletteAlpha.assign(kPaletteAlpha.begin(),
                                   kPaletteAlpha.begin() + std::min(paletteSize, 5));
+    if (withTrns && !paletteAlpha) // the colour of pixel 4, which recurs further on
+        image.transparent.assign(image.samples.begin() + 4 * n, image.samples.begin() + 5 * n);
     const std::vector<uint8_t> file = pictures::encodePng(image);
 
     const pictures::PictureResult result =
         pictures::decodePicture(file.data(), file.size(), "layout.png");
     ASSERT_TRUE(result) << result.error().message;
     const pictures::Picture& picture = result.value();
-    const bool alpha = layout.colorType == 4 || layout.colorType == 6 || paletteAlpha;
+    const bool alpha = layout.colorType == 4 || layout.colorType == 6 || withTrns;
     ASSERT_EQ(picture.width, kWidth);
     ASSERT_EQ(picture.height, kHeight);
     ASSERT_EQ(picture.channels, alpha ? 4 : 3);
@@ -131,14 +146,14 @@ INSTANTIATE_TEST_SUITE_P(AllColourTypes, PngLayouts,
                              return std::string(std::get<0>(info.param).name);
                          });
 
-// tRNS turns a palette's entries transparent; the rest of the palette stays opaque.
-const Layout kPalettes[] = {
-    {"palette2", 3, 2, false},
-    {"palette8", 3, 8, false},
-    {"palette4_interlaced", 3, 4, true},
+// tRNS turns a palette's entries, or one grey or RGB colour, transparent; the rest stays opaque.
+const Layout kWithTrns[] = {
+    {"palette2", 3, 2, false}, {"palette8", 3, 8, false}, {"palette4_interlaced", 3, 4, true},
+    {"grey2", 0, 2, false},    {"grey8", 0, 8, false},    {"rgb8", 2, 8, false},
+    {"rgb16", 2, 16, true},
 };
-INSTANTIATE_TEST_SUITE_P(PaletteWithTransparency, PngLayouts,
-                         ::testing::Combine(::testing::ValuesIn(kPalettes),
+INSTANTIATE_TEST_SUITE_P(WithTransparency, PngLayouts,
+                         ::testing::Combine(::testing::ValuesIn(kWithTrns),
                                             ::testing::Values(true)),
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name);
