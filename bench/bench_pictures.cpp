@@ -132,9 +132,15 @@ int main(int argc, char** argv) {
     }
     const std::filesystem::path folder = pattern;
     {
-        pictures::JpegImage jpeg{kWidth, kHeight, 3, photo(), 90, 0, false};
+        pictures::JpegImage jpeg;
+        jpeg.width = kWidth;
+        jpeg.height = kHeight;
+        jpeg.samples = photo();
+        jpeg.quality = 90;
         writeFile(folder / "photo.jpg", pictures::encodeJpeg(jpeg));
-        pictures::PngImage png{kWidth, kHeight, 2, 8, false, {}, {}, {}, 6};
+        pictures::PngImage png;
+        png.width = kWidth;
+        png.height = kHeight;
         png.samples.assign(jpeg.samples.begin(), jpeg.samples.end());
         writeFile(folder / "photo.png", pictures::encodePng(png));
     }

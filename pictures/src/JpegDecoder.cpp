@@ -137,9 +137,10 @@ unsigned scaleDownBy(JDIMENSION width, JDIMENSION height, WantedSize wanted) {
     return 1;
 }
 
-// Only plain C data is live between the setjmp and libjpeg's longjmp.
-bool readJpeg(JpegState& state) {
-    if (setjmp(state.jump)) return false;
+// The decoding proper, left by libjpeg's longjmp: no object with a destructor may be live in
+// it across a libjpeg call. Kept out of line so that the frame holding the setjmp has no C++
+// objects at all.
+[[gnu::noinline]] bool decodeRows(JpegState& state) {
     jpeg_decompress_struct& info = state.info;
     info.err = jpeg_std_error(&state.errors);
     state.errors.error_exit = failJpeg;
@@ -193,6 +194,11 @@ bool readJpeg(JpegState& state) {
         if (cmyk) cmykToRgb(state.cmykRow.data(), row, picture.width, info.saw_Adobe_marker);
     }
     return true;
+}
+
+bool readJpeg(JpegState& state) {
+    if (setjmp(state.jump)) return false;
+    return decodeRows(state);
 }
 
 } // namespace

@@ -52,9 +52,10 @@ extern "C" void readPngBytes(png_structp png, png_bytep data, png_size_t length)
     png_error(png, "read failed");
 }
 
-// Only plain C data is live between the setjmp and libpng's longjmp.
-bool readPng(png_structp png, png_infop info, PngState& state) {
-    if (setjmp(png_jmpbuf(png))) return false;
+// The decoding proper, left by libpng's longjmp: no object with a destructor may be live in it
+// across a libpng call. Kept out of line so that the frame holding the setjmp has no C++
+// objects at all.
+[[gnu::noinline]] bool decodeRows(png_structp png, png_infop info, PngState& state) {
     png_set_read_fn(png, nullptr, readPngBytes);
     png_set_sig_bytes(png, 8);
     // The pixel limit below is the one that counts; libpng's own stops at a million a side.
@@ -92,6 +93,11 @@ bool readPng(png_structp png, png_infop info, PngState& state) {
         state.rows[y] = picture.pixels.data() + picture.rowBytes() * y;
     png_read_image(png, state.rows.data());
     return true;
+}
+
+bool readPng(png_structp png, png_infop info, PngState& state) {
+    if (setjmp(png_jmpbuf(png))) return false;
+    return decodeRows(png, info, state);
 }
 
 } // namespace

@@ -16,7 +16,12 @@ using pictures::PngImage;
 
 PngImage png(int colorType, int bitDepth, bool interlaced) {
     const int channels = colorType == 2 ? 3 : colorType == 4 ? 2 : colorType == 6 ? 4 : 1;
-    PngImage image{9, 7, colorType, bitDepth, interlaced, {}, {}, {}, 6};
+    PngImage image;
+    image.width = 9;
+    image.height = 7;
+    image.colorType = colorType;
+    image.bitDepth = bitDepth;
+    image.interlaced = interlaced;
     const int range = colorType == 3 ? 4 : 1 << bitDepth;
     for (int i = 0; i < 9 * 7 * channels; ++i)
         image.samples.push_back(uint16_t(i * 37 % range));
@@ -28,7 +33,13 @@ PngImage png(int colorType, int bitDepth, bool interlaced) {
 }
 
 JpegImage jpeg(int components, int orientation, bool progressive) {
-    JpegImage image{16, 8, components, {}, 80, orientation, progressive};
+    JpegImage image;
+    image.width = 16;
+    image.height = 8;
+    image.components = components;
+    image.quality = 80;
+    image.orientation = orientation;
+    image.progressive = progressive;
     for (int i = 0; i < 16 * 8 * components; ++i)
         image.samples.push_back(uint8_t(i * 11));
     return image;
