@@ -51,7 +51,9 @@ class PictureResult {
     Picture& value() { return std::get<Picture>(value_); }
     const Picture& value() const { return std::get<Picture>(value_); }
     Picture& operator*() { return value(); }
+    const Picture& operator*() const { return value(); }
     Picture* operator->() { return &value(); }
+    const Picture* operator->() const { return &value(); }
     const PictureError& error() const { return std::get<PictureError>(value_); }
 
   private:
