@@ -10,6 +10,8 @@ root="$(cd "$(dirname "$0")/.." && pwd)"
 desktop=(
   cmake ninja-build g++ pkg-config
   zlib1g-dev libpng-dev
+  # Pictures: JPEG through libjpeg-turbo, its EXIF orientation through libexif.
+  libjpeg62-turbo-dev libexif-dev
   # Clips: libwebp's animation encoder, FFmpeg's libraries; their tools decode clips in tests.
   libwebp-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev webp ffmpeg
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
