@@ -14,6 +14,8 @@ packages=(
   clang clang-format libclang-rt-14-dev valgrind
   # The web build and its browser tests.
   emscripten chromium dpkg-dev
+  # Installing and packaging: the pictures folder, the icons' scaling, the package's checks.
+  libglib2.0-dev libswscale-dev lintian appstream desktop-file-utils man-db file
 )
 # The machine image brings its own Node and npm; Debian's are the fallback.
 command -v node >/dev/null || packages+=(nodejs)
