@@ -4,12 +4,8 @@
 # menu entry, manual pages, metainfo and icons pass their tools' checks.
 # Usage: install-test.sh BUILD_DIR VERSION
 set -euo pipefail
-build=$(cd "$1" && pwd)
-version=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/installed-checks.sh"
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/water-install-XXXXXX")
+source "$here/installed-checks.sh" "$1" "$2" install
 trap 'rm -rf "$scratch"' EXIT
 DESTDIR="$scratch/root" cmake --install "$build" --prefix /usr >/dev/null
 

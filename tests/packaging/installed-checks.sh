@@ -1,5 +1,9 @@
 # Checks of an installed water-demo under a root folder ("" for the system's own), shared by the
-# install and the package tests. Sourced; needs $build (the build tree) and $version.
+# install and the package tests. Sourced with the test's arguments (BUILD_DIR VERSION) and a
+# name for its scratch folder: sets $build (absolute), $version and $scratch.
+build=$(cd "$1" && pwd)
+version=$2
+scratch=$(mktemp -d "${TMPDIR:-/tmp}/water-$3-XXXXXX")
 
 fail() {
   echo "FAIL: $*" >&2

@@ -4,12 +4,8 @@
 # expected files, and a purge leaves none of them behind. Needs root (apt).
 # Usage: package-test.sh BUILD_DIR VERSION
 set -euo pipefail
-build=$(cd "$1" && pwd)
-version=$2
 here=$(cd "$(dirname "$0")" && pwd)
-source "$here/installed-checks.sh"
-
-scratch=$(mktemp -d "${TMPDIR:-/tmp}/water-package-XXXXXX")
+source "$here/installed-checks.sh" "$1" "$2" package
 sudo=""
 [ "$(id -u)" -eq 0 ] || sudo="sudo"
 apt_get() {
