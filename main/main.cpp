@@ -65,10 +65,11 @@ int main(int argc, char** argv) {
         printUsage(stderr);
         return 2;
     }
-    InteractiveWaterApp::settings().screenshotFolder = settleRunFolders("water-demo").pictures;
+    InteractiveWaterApp::Settings settings;
+    settings.screenshotFolder = settleRunFolders("water-demo").pictures;
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
     const int status =
-        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(), run);
+        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(settings), run);
     pool->release();
     return status;
 }
