@@ -28,6 +28,8 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
     };
     static Settings& settings();
 
+    // Launches as the scene application does, then says why the scene has no water, if so.
+    void applicationDidFinishLaunching(NSObject* notification) override;
     void keyDown(const platform::KeyEvent& key) override;
     void perform(KeyCommand command);
     // The scene's timer tick, which also keeps the frame rate in the title.
@@ -41,4 +43,7 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
 
   private:
     FrameRateMeter meter_;
+    // Why the scene could not load its images ("cannot read PATH: REASON"), or empty; kept in
+    // the title, where the frame rate would hide it.
+    std::string imageProblem_;
 };
