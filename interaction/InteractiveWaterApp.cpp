@@ -35,8 +35,8 @@ void InteractiveWaterApp::applicationDidFinishLaunching(NSObject* notification) 
     if (sceneImageProblem().empty()) return;
     imageProblem_ = "cannot read " + sceneImageProblem();
     std::fflush(stdout);
-    std::fprintf(stderr, "%s: %s\n", settings().title.c_str(), imageProblem_.c_str());
-    platform::setWindowTitle(settings().title + ": " + imageProblem_);
+    std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), imageProblem_.c_str());
+    platform::setWindowTitle(settings_.title + ": " + imageProblem_);
 }
 
 InteractiveWaterView* InteractiveWaterApp::view() const {
