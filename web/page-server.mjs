@@ -1,15 +1,50 @@
 // A static file server on 127.0.0.1 only, for the page's folder; `hide` names files it answers
-// 404 for (a deployment that lost one); port 0 takes a free port.
+// 404 for (a deployment that lost one); port 0 takes a free port. What compresses (the page,
+// the scripts, the wasm) goes out as brotli or gzip when the browser accepts it: the page's
+// first frame waits on these downloads, and over a phone's connection their size is the wait.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
+import zlib from 'node:zlib';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
   '.js': 'text/javascript',
+  '.mjs': 'text/javascript',
+  '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
 };
+const compressible = new Set(['.html', '.js', '.mjs', '.css', '.wasm']);
+
+// The encodings a request's Accept-Encoding allows, best first (q=0 refuses one).
+export function chooseEncoding(acceptEncoding = '') {
+  const accepted = new Map();
+  for (const part of acceptEncoding.split(',')) {
+    const [name, ...params] = part.trim().toLowerCase().split(';');
+    const q = params.map((p) => p.trim()).find((p) => p.startsWith('q='));
+    accepted.set(name, q ? Number(q.slice(2)) : 1);
+  }
+  const allows = (name) => (accepted.get(name) ?? accepted.get('*') ?? 0) > 0;
+  return ['br', 'gzip'].find(allows) ?? null;
+}
+
+// Compressed once per file, encoding and modification time: a rebuild is seen, a reload is
+// not compressed again.
+const cache = new Map();
+function compressed(file, encoding, stat) {
+  const key = `${file}\0${encoding}`;
+  const hit = cache.get(key);
+  if (hit && hit.mtimeMs === stat.mtimeMs && hit.size === stat.size) return hit.body;
+  const raw = fs.readFileSync(file);
+  const body = encoding === 'br'
+    ? zlib.brotliCompressSync(raw, { params: {
+      [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+      [zlib.constants.BROTLI_PARAM_SIZE_HINT]: raw.length } })
+    : zlib.gzipSync(raw, { level: 9 });
+  cache.set(key, { mtimeMs: stat.mtimeMs, size: stat.size, body });
+  return body;
+}
 
 export function serve(folder, { hide = [], port = 0 } = {}) {
   folder = path.resolve(folder);
@@ -22,11 +57,25 @@ export function serve(folder, { hide = [], port = 0 } = {}) {
       response.end('not found');
       return;
     }
-    response.writeHead(200, {
-      'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+    const extension = path.extname(file);
+    const headers = {
+      'Content-Type': types[extension] ?? 'application/octet-stream',
       'Cache-Control': 'no-store',
-    });
-    fs.createReadStream(file).pipe(response);
+    };
+    if (!compressible.has(extension)) {
+      response.writeHead(200, headers);
+      fs.createReadStream(file).pipe(response);
+      return;
+    }
+    // The answer depends on the request's Accept-Encoding: caches must keep them apart.
+    headers.Vary = 'Accept-Encoding';
+    const encoding = chooseEncoding(request.headers['accept-encoding']);
+    const stat = fs.statSync(file);
+    const body = encoding ? compressed(file, encoding, stat) : fs.readFileSync(file);
+    if (encoding) headers['Content-Encoding'] = encoding;
+    headers['Content-Length'] = body.length;
+    response.writeHead(200, headers);
+    response.end(request.method === 'HEAD' ? undefined : body);
   });
   return new Promise((resolve, reject) => {
     server.once('error', reject);

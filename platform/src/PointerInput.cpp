@@ -3,6 +3,8 @@
 
 #include "WindowGeometry.h"
 
+#include <algorithm>
+
 namespace platform {
 
 PointerInput::PointerInput(int screenWidth, int screenHeight)
@@ -49,6 +51,19 @@ void PointerInput::mouseMove(CGPoint windowPoint, std::vector<InputEvent>& out) 
 
 void PointerInput::mouseLost(std::vector<InputEvent>& out) {
     mouse_.cancel(made_);
+    hand(out);
+}
+
+void PointerInput::wheel(float amount, std::vector<InputEvent>& out) {
+    if (mouse_.touching() || fingers_.fingers() > 0 || !(amount != 0)) return;
+    const float reach = screenHeight_ / 2;
+    const float travel = std::clamp(amount, -reach, reach);
+    const CGPoint from{screenWidth_ / 2, screenHeight_ / 2};
+    const CGPoint to{from.x, from.y - travel};
+    // The right button is two fingers (MouseGestures.h).
+    mouse_.press(MouseButton::Right, {}, /*clicks=*/1, from, made_);
+    mouse_.move(to, made_);
+    mouse_.release(MouseButton::Right, to, made_);
     hand(out);
 }
 

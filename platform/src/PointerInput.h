@@ -38,6 +38,12 @@ class PointerInput {
     // The window lost the mouse (focus gone): a touch in progress ends.
     void mouseLost(std::vector<InputEvent>& out);
 
+    // A turn of the mouse wheel, `amount` screen points towards the user (negative: away), is
+    // the zoom gesture: two fingers dragged from the picture's middle, up by `amount` (the
+    // camera moves away) or down (closer), at most half the screen's height. Nothing while
+    // a touch is in progress.
+    void wheel(float amount, std::vector<InputEvent>& out);
+
     // `device` and `finger` identify a finger.
     void fingerDown(int64_t device, int64_t finger, CGPoint windowPoint, double time,
                     std::vector<InputEvent>& out);

@@ -6,6 +6,7 @@
 #include "PlatformRun.h"
 
 #include "ApplicationRunner.h"
+#include "DomKeys.h"
 #include "Page.h"
 #include "RunLoop.h"
 #include "WebBackend.h"
@@ -44,14 +45,19 @@ void frame(void* arg) {
     }
 }
 
+BrowserRun& theRun() {
+    // The run lives as long as the page.
+    static BrowserRun run;
+    return run;
+}
+
 } // namespace
 
 // Returns at once (0) with the browser calling frame() for each of its frames, or 1 when the
 // page cannot host the demo (the page then says why).
 int runOnThisPlatform(UIApplicationClass appClass, const UIApplicationRunOptions& options,
                       const std::string& /*programName*/) {
-    // The run lives as long as the page.
-    static BrowserRun run;
+    BrowserRun& run = theRun();
     if (run.backend) {
         page::showError("The demo is already running on this page.");
         return 1;
@@ -78,3 +84,16 @@ int runOnThisPlatform(UIApplicationClass appClass, const UIApplicationRunOptions
 }
 
 } // namespace platform
+
+// The page's own controls (a bar over the water for what a phone has no keys for) press the
+// key they stand for, by the browser's key name: into the backend's input like a typed key.
+// Returns 0 when there is no such key or the demo is not running.
+extern "C" EMSCRIPTEN_KEEPALIVE int water_page_key(const char* domKey) {
+    platform::BrowserRun& run = platform::theRun();
+    platform::DomKey dom;
+    dom.key = domKey;
+    platform::KeyEvent key;
+    if (!run.backend || !platform::keyEventFromDom(dom, key)) return 0;
+    run.backend->keyPress(key);
+    return 1;
+}

@@ -4,10 +4,11 @@
 // blocks and hands over the input since the last browser frame; the page's canvas as the
 // screen, fitted to the window with its aspect kept (GL draws on it, so present has nothing to
 // do); mouse buttons (clicks counted by PointerInput) and touch-screen fingers, handed to
-// PointerInput; key presses by the browser's key names (DomKeys.cpp); full screen (as the
-// browser grants it) and the page's title.
+// PointerInput; the mouse wheel over the canvas as the zoom gesture; key presses by the
+// browser's key names (DomKeys.cpp), also those the page's own controls send; full screen (as
+// the browser grants it) and the page's title.
 // Lacks: an end (a page keeps its last frame: wait never reports one); a wait that sleeps
-// (the browser calls the loop once per frame); keys released and held; mouse wheel.
+// (the browser calls the loop once per frame); keys released and held.
 #include "WebBackend.h"
 
 #include "DomKeys.h"
@@ -104,6 +105,21 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
     return EM_TRUE;
 }
 
+// Screen points of zoom gesture per CSS pixel the wheel scrolls: a notch (about 100 pixels)
+// moves the camera a little, a touchpad's swipe smoothly.
+constexpr double kWheelPointsPerPixel = 0.5;
+
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* userData) {
+    // Ctrl with the wheel is the browser's page zoom (and a touchpad's pinch): left to it.
+    if (e->mouse.ctrlKey) return EM_FALSE;
+    double pixels = e->deltaY;
+    if (e->deltaMode == DOM_DELTA_LINE) pixels *= 16;
+    if (e->deltaMode == DOM_DELTA_PAGE) pixels *= page::windowHeight();
+    backendOf(userData).wheel(float(pixels * kWheelPointsPerPixel));
+    // The page must not scroll instead.
+    return EM_TRUE;
+}
+
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* userData) {
     DomKey dom;
     dom.key = e->key;
@@ -142,6 +158,7 @@ bool WebBackend::open(std::string& error) {
     emscripten_set_mousemove_callback(window, this, EM_FALSE, onMouseMove);
     emscripten_set_blur_callback(window, this, EM_FALSE, onBlur);
     emscripten_set_keydown_callback(window, this, EM_FALSE, onKeyDown);
+    emscripten_set_wheel_callback(kCanvas, this, EM_FALSE, onWheel);
     emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, onTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, onTouch);
@@ -187,6 +204,10 @@ void WebBackend::fitCanvas() {
 
 void WebBackend::keyPress(const KeyEvent& key) {
     pending_.emplace_back(key);
+}
+
+void WebBackend::wheel(float amount) {
+    pointer_.wheel(amount, pending_);
 }
 
 void WebBackend::mousePress(MouseButton button, MouseModifiers modifiers, CGPoint windowPoint,

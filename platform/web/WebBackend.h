@@ -44,6 +44,8 @@ class WebBackend final : public Backend {
     void mouseRelease(MouseButton button, CGPoint windowPoint);
     void mouseMove(CGPoint windowPoint);
     void mouseLost();
+    // A wheel turn, in screen points towards the user (PointerInput::wheel).
+    void wheel(float amount);
     void fingerDown(long finger, CGPoint windowPoint, double time);
     void fingerMove(long finger, CGPoint windowPoint);
     void fingerUp(long finger);
