@@ -50,7 +50,7 @@ test('the page runs without a console error and letterboxes the picture in the w
   try {
     await framesShown(page, 30);
     assert.deepEqual(problems(log), []);
-    const box = () => page.$eval('#canvas', (c) => {
+    const box = () => page.$eval('#water canvas', (c) => {
       const r = c.getBoundingClientRect();
       return [r.left, r.top, r.width, r.height, c.width, c.height];
     });
@@ -136,10 +136,10 @@ test('mouse and fingers move the camera as in the window', async () => {
 
 test('what keeps the demo from running is said on the page', async () => {
   const cases = [
-    { what: 'a data package that does not load', hide: ['water-demo.data'], query: '',
-      message: /water-demo\.data.*could not be loaded.*404/ },
-    { what: 'a program that does not load', hide: ['water-demo.js'], query: '',
-      message: /water-demo\.js.*could not be loaded/ },
+    { what: 'a data package that does not load', hide: ['water-surface-core.data'], query: '',
+      message: /water-surface-core\.data.*could not be loaded.*404/ },
+    { what: 'a program that does not load', hide: ['water-surface-core.mjs'], query: '',
+      message: /water-surface-core\.mjs.*could not be loaded/ },
     { what: 'a frames option that is no frame count', hide: [], query: '?frames=ten',
       message: /frames option must be a whole number/ },
   ];
