@@ -1,11 +1,11 @@
 // The page's own controls, for what a phone has no keys for: pause and step, rain, clear
-// water, full screen and help, in a bar over the water. Each presses the key it stands for
-// (the program's water_page_key), so the program's one input route decides what happens, as
-// for a typed key; the bar follows typed keys too, so its buttons always say the state. The
-// help lists only what works on this page: keys and the mouse on a desktop, gestures on a
-// touch screen.
+// water, full screen and help, in a bar over the water, driving the water's instance
+// (water-surface.mjs). The bar follows the keys typed into the water too, so its buttons always
+// say the state. The help lists only what works on this page: keys and the mouse on a
+// desktop, gestures on a touch screen. The page hands the instance over with
+// waterControls.attach(water).
 'use strict';
-(function() {
+window.waterControls = (function() {
   var touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   var state = { paused: false, rain: false, clearWater: false };
 
@@ -49,6 +49,8 @@
   }
   show();
 
+  var water = null;
+
   // What a key changes, as the program's key table does it.
   function follow(key) {
     if (key === ' ') state.paused = !state.paused;
@@ -58,22 +60,37 @@
     else return;
     show();
   }
-  function press(key) {
-    if (!window.Module || !Module.ccall || waterDemo.frames === 0) return;
-    if (Module.ccall('water_page_key', 'number', ['string'], [key])) follow(key);
-  }
-  // Typed keys reach the program by themselves; the bar only follows them.
+  // Keys typed into the water reach it by themselves; the bar only follows them.
   window.addEventListener('keydown', function(e) {
-    if (e.ctrlKey || e.altKey || e.repeat) return;
     if (e.key === 'Escape' && !help.hidden) return toggleHelp();
+    if (!water || e.target !== water.canvas || e.ctrlKey || e.altKey || e.repeat) return;
     follow(e.key);
   });
 
-  pause.addEventListener('click', function() { press(' '); });
-  step.addEventListener('click', function() { press('.'); });
-  rain.addEventListener('click', function() { press('r'); });
-  clear.addEventListener('click', function() { press('c'); });
-  full.addEventListener('click', function() { press('f'); });
+  function act(change) {
+    return function() {
+      if (!water) return;
+      change();
+      show();
+    };
+  }
+  pause.addEventListener('click', act(function() {
+    state.paused = !state.paused;
+    if (state.paused) water.pause(); else water.play();
+  }));
+  step.addEventListener('click', act(function() { water.step(); }));
+  rain.addEventListener('click', act(function() {
+    state.rain = !state.rain;
+    water.rain(state.rain);
+  }));
+  clear.addEventListener('click', act(function() {
+    state.clearWater = !state.clearWater;
+    water.clearWater(state.clearWater);
+  }));
+  full.addEventListener('click', act(function() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
+    else document.documentElement.requestFullscreen().catch(function() {});
+  }));
   helpButton.addEventListener('click', toggleHelp);
 
   var help = document.createElement('div');
@@ -120,4 +137,10 @@
 
   document.body.appendChild(bar);
   document.body.appendChild(help);
+
+  return {
+    attach: function(instance) {
+      water = instance;
+    },
+  };
 })();

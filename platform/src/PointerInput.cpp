@@ -10,8 +10,9 @@ namespace platform {
 PointerInput::PointerInput(int screenWidth, int screenHeight)
     : screenWidth_(float(screenWidth)), screenHeight_(float(screenHeight)) {}
 
-void PointerInput::fitWindow(float windowWidth, float windowHeight) {
-    picture_ = letterbox(windowWidth, windowHeight, screenWidth_, screenHeight_);
+void PointerInput::fitWindow(float windowWidth, float windowHeight, bool cover) {
+    picture_ = cover ? platform::cover(windowWidth, windowHeight, screenWidth_, screenHeight_)
+                     : letterbox(windowWidth, windowHeight, screenWidth_, screenHeight_);
 }
 
 CGPoint PointerInput::toScreen(CGPoint windowPoint) const {

@@ -23,8 +23,9 @@ class PointerInput {
     PointerInput(int screenWidth, int screenHeight);
 
     // The window's size, in the units of the points its events give: before the first event
-    // and whenever it changes.
-    void fitWindow(float windowWidth, float windowHeight);
+    // and whenever it changes. The picture is letterboxed in it, or with `cover` fills it and
+    // is cut at the edges.
+    void fitWindow(float windowWidth, float windowHeight, bool cover = false);
     // Where the screen's picture lies in the window.
     CGRect picture() const { return picture_; }
 

@@ -52,7 +52,7 @@ test('the page runs without a console error or warning and letterboxes the pictu
   try {
     await framesShown(page, 30);
     assert.deepEqual(problems(log), []);
-    const box = () => page.$eval('#canvas', (c) => {
+    const box = () => page.$eval('#water canvas', (c) => {
       const r = c.getBoundingClientRect();
       return [r.left, r.top, r.width, r.height, c.width, c.height];
     });
@@ -140,8 +140,8 @@ test('what keeps the demo from running is said on the page', async () => {
   const cases = [
     { what: 'a generator of the data that does not load', hide: ['water-assets.js'], query: '',
       message: /textures could not be drawn/ },
-    { what: 'a program that does not load', hide: ['water-demo.js'], query: '',
-      message: /water-demo\.js.*could not be loaded/ },
+    { what: 'a program that does not load', hide: ['water-surface-core.mjs'], query: '',
+      message: /water-surface-core\.mjs.*could not be loaded/ },
     { what: 'a frames option that is no frame count', hide: [], query: '?frames=ten',
       message: /frames option must be a whole number/ },
   ];
