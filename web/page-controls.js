@@ -6,6 +6,13 @@
 // waterControls.attach(water).
 'use strict';
 window.waterControls = (function() {
+  // Their styles: beside the script, or already in the page when it is one file.
+  if (!document.getElementById('page-controls-style')) {
+    var link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = 'page-controls.css';
+    document.head.appendChild(link);
+  }
   var touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
   var state = { paused: false, rain: false, clearWater: false };
 

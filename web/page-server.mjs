@@ -48,6 +48,13 @@ function compressed(file, encoding, stat) {
 
 export function serve(folder, { hide = [], port = 0 } = {}) {
   folder = path.resolve(folder);
+  // Compressed before the first request, so that no visitor waits for the compression.
+  for (const name of fs.readdirSync(folder)) {
+    const file = path.join(folder, name);
+    const stat = fs.statSync(file);
+    if (!stat.isFile() || !compressible.has(path.extname(file))) continue;
+    for (const encoding of ['br', 'gzip']) compressed(file, encoding, stat);
+  }
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1);
     const file = path.join(folder, name || 'water-demo.html');

@@ -28,7 +28,12 @@ let coreLoad = null;
 let wasmLoad = null;
 let dataLoad = null;
 
+// The single-file page (make-single-file.mjs) writes the program, its wasm inside, into the
+// same module as this script, as inlineWaterCore; nothing is then loaded beside the page.
+const inlineCore = typeof inlineWaterCore === 'function' ? inlineWaterCore : null;
+
 function loadCore() {
+  if (inlineCore) return Promise.resolve(inlineCore);
   coreLoad ??= import(new URL(coreScript, here).href).then((m) => m.default, () => {
     coreLoad = null;
     throw new Error(`The water's program (${coreScript}) could not be loaded.`);
@@ -37,6 +42,7 @@ function loadCore() {
 }
 
 function loadWasm() {
+  if (inlineCore) return Promise.resolve(null);
   wasmLoad ??= WebAssembly.compileStreaming(fetch(new URL(coreWasm, here))).catch((error) => {
     wasmLoad = null;
     throw new Error(`The water's program (${coreWasm}) could not be loaded: ${error.message}`);

@@ -54,8 +54,10 @@ test('over 1.6 Mbit/s and 150 ms the page paints its own colours within a second
 
 test('the server compresses what compresses, as the browser accepts it, with the right types', async () => {
   const cases = [
-    { file: 'water-demo.wasm', accept: 'gzip, deflate, br', encoding: 'br', type: 'application/wasm' },
-    { file: 'water-demo.js', accept: 'gzip', encoding: 'gzip', type: 'text/javascript' },
+    { file: 'water-surface-core.wasm', accept: 'gzip, deflate, br', encoding: 'br',
+      type: 'application/wasm' },
+    { file: 'water-surface-core.mjs', accept: 'gzip', encoding: 'gzip', type: 'text/javascript' },
+    { file: 'page-controls.css', accept: 'br', encoding: 'br', type: 'text/css' },
     { file: 'water-demo.html', accept: 'br;q=0, gzip', encoding: 'gzip', type: 'text/html; charset=utf-8' },
     { file: 'water-assets.wasm', accept: '', encoding: null, type: 'application/wasm' },
     { file: 'water-assets.js', accept: 'identity', encoding: null, type: 'text/javascript' },

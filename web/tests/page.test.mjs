@@ -85,6 +85,8 @@ test('a reproducible run of 300 frames shows the desktop capture\'s last frame',
       const state = await page.evaluate(() => window.waterDemo);
       assert.equal(state.error, null);
       assert.equal(state.frames, 300);
+      // The water's picture alone, without the page's controls over it.
+      await page.$eval('#controls', (c) => { c.style.display = 'none'; });
       const shown = await page.screenshot({ type: 'png' });
       const d = await difference(browser, fs.readFileSync(reference), shown);
       // The desktop keeps 5-6-5 colour: up to 8 apart in a channel, never more.
@@ -271,6 +273,30 @@ test('the mouse wheel over the water zooms', async () => {
     for (let i = 0; i < 10; ++i) await page.mouse.wheel({ deltaY: -100 });
     assert.deepEqual(await edges(), { top: false, bottom: false }, 'and back');
     assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page does not scroll');
+    assert.deepEqual(problems(log), []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the single file opened from disk draws moving water and asks the network for nothing', async () => {
+  const file = path.join(pageDir, 'water-demo-standalone.html');
+  const page = await browser.newPage();
+  const log = { console: [], errors: [] };
+  const requests = [];
+  page.on('console', (m) => log.console.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => log.errors.push(String(e.stack ?? e)));
+  page.on('request', (r) => requests.push(r.url()));
+  try {
+    await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 1 });
+    await page.goto(`file://${file}`, { waitUntil: 'load' });
+    await framesShown(page, 10);
+    const first = await page.screenshot({ type: 'png' });
+    await moreFrames(page, 10);
+    const later = await page.screenshot({ type: 'png' });
+    assert.ok((await difference(browser, first, later)).max > 0, 'the water moves');
+    // Only the file itself, the generator's worker (a blob) and the wasm inside (data:).
+    assert.deepEqual(requests.filter((url) => !/^(file|blob|data):/.test(url)), []);
     assert.deepEqual(problems(log), []);
   } finally {
     await page.close();
