@@ -33,7 +33,7 @@ export async function loadOver(browser, url, conditions = null, whileLoading = n
   const timing = await page.evaluate(() => ({
     firstFrameMs: performance.now(),
     firstPaintMs: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null,
-    generationMs: window.waterDemo.generationMs,
+    generationMs: window.waterDemo.generationMs ?? null,
     error: window.waterDemo.error,
   }));
   if (timing.error !== null) throw new Error(`the page shows an error: ${timing.error}`);

@@ -21,7 +21,7 @@ try {
         const { page, bytes, firstPaintMs, firstFrameMs, generationMs } =
           await loadOver(browser, servers[i].url, conditions);
         await page.close();
-        const generation = generationMs === null ? '' : `, data drawn in ${generationMs.toFixed(0)} ms`;
+        const generation = generationMs == null ? '' : `, data drawn in ${generationMs.toFixed(0)} ms`;
         console.log(`round ${round} ${folder} ${name}: first paint ${firstPaintMs?.toFixed(0)} ms, ` +
                     `first frame ${firstFrameMs.toFixed(0)} ms, ${bytes} bytes${generation}`);
       }
