@@ -37,9 +37,12 @@ function compressed(file, encoding, stat) {
   const hit = cache.get(key);
   if (hit && hit.mtimeMs === stat.mtimeMs && hit.size === stat.size) return hit.body;
   const raw = fs.readFileSync(file);
+  // Brotli's best quality is about ten times slower than 9 for a tenth fewer bytes: worth it
+  // for the program's files, not for the large single-file page.
+  const quality = raw.length <= 300 * 1024 ? 11 : 9;
   const body = encoding === 'br'
     ? zlib.brotliCompressSync(raw, { params: {
-      [zlib.constants.BROTLI_PARAM_QUALITY]: 11,
+      [zlib.constants.BROTLI_PARAM_QUALITY]: quality,
       [zlib.constants.BROTLI_PARAM_SIZE_HINT]: raw.length } })
     : zlib.gzipSync(raw, { level: 9 });
   cache.set(key, { mtimeMs: stat.mtimeMs, size: stat.size, body });
