@@ -13,6 +13,7 @@ if (args.length === 0) {
   process.exit(2);
 }
 const servers = await Promise.all(args.map((folder) => serve(folder)));
+await Promise.all(servers.map((s) => s.ready));
 const browser = await launch();
 try {
   for (let round = 1; round <= rounds; ++round) {

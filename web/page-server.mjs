@@ -6,6 +6,7 @@ import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
 import zlib from 'node:zlib';
+import { promisify } from 'node:util';
 
 const types = {
   '.html': 'text/html; charset=utf-8',
@@ -29,36 +30,38 @@ export function chooseEncoding(acceptEncoding = '') {
   return ['br', 'gzip'].find(allows) ?? null;
 }
 
-// Compressed once per file, encoding and modification time: a rebuild is seen, a reload is
-// not compressed again.
+// Compressed once per file, encoding and modification time, off the event loop: a rebuild is
+// seen, a reload is not compressed again. Brotli's best quality is about ten times slower than
+// 9 for a tenth fewer bytes: worth it for the program's files, not for the large single file.
 const cache = new Map();
 function compressed(file, encoding, stat) {
   const key = `${file}\0${encoding}`;
   const hit = cache.get(key);
   if (hit && hit.mtimeMs === stat.mtimeMs && hit.size === stat.size) return hit.body;
   const raw = fs.readFileSync(file);
-  // Brotli's best quality is about ten times slower than 9 for a tenth fewer bytes: worth it
-  // for the program's files, not for the large single-file page.
   const quality = raw.length <= 300 * 1024 ? 11 : 9;
   const body = encoding === 'br'
-    ? zlib.brotliCompressSync(raw, { params: {
+    ? promisify(zlib.brotliCompress)(raw, { params: {
       [zlib.constants.BROTLI_PARAM_QUALITY]: quality,
       [zlib.constants.BROTLI_PARAM_SIZE_HINT]: raw.length } })
-    : zlib.gzipSync(raw, { level: 9 });
+    : promisify(zlib.gzip)(raw, { level: 9 });
   cache.set(key, { mtimeMs: stat.mtimeMs, size: stat.size, body });
   return body;
 }
 
 export function serve(folder, { hide = [], port = 0 } = {}) {
   folder = path.resolve(folder);
-  // Compressed before the first request, so that no visitor waits for the compression.
+  // Compression starts at once, so that visitors seldom wait for it; `ready` says when it is
+  // done (a measurement waits for it).
+  const warming = [];
   for (const name of fs.readdirSync(folder)) {
     const file = path.join(folder, name);
     const stat = fs.statSync(file);
     if (!stat.isFile() || !compressible.has(path.extname(file))) continue;
-    for (const encoding of ['br', 'gzip']) compressed(file, encoding, stat);
+    for (const encoding of ['br', 'gzip']) warming.push(compressed(file, encoding, stat));
   }
-  const server = http.createServer((request, response) => {
+  const ready = Promise.allSettled(warming).then(() => {});
+  const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1);
     const file = path.join(folder, name || 'water-demo.html');
     if (hide.includes(path.basename(file)) || !file.startsWith(folder + path.sep) ||
@@ -81,8 +84,10 @@ export function serve(folder, { hide = [], port = 0 } = {}) {
     headers.Vary = 'Accept-Encoding';
     const encoding = chooseEncoding(request.headers['accept-encoding']);
     const stat = fs.statSync(file);
-    const body = encoding ? compressed(file, encoding, stat) : fs.readFileSync(file);
-    if (encoding) headers['Content-Encoding'] = encoding;
+    let body = null;
+    if (encoding) body = await compressed(file, encoding, stat).catch(() => null);
+    if (body) headers['Content-Encoding'] = encoding;
+    else body = fs.readFileSync(file); // not compressed: sent as it is
     headers['Content-Length'] = body.length;
     response.writeHead(200, headers);
     response.end(request.method === 'HEAD' ? undefined : body);
@@ -93,6 +98,7 @@ export function serve(folder, { hide = [], port = 0 } = {}) {
       const { port } = server.address();
       resolve({
         url: `http://127.0.0.1:${port}/water-demo.html`,
+        ready,
         close: () => new Promise((done) => {
           server.close(done);
           server.closeAllConnections(); // the browser keeps its connections open
