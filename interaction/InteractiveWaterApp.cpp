@@ -108,3 +108,32 @@ void InteractiveWaterApp::perform(KeyCommand command) {
         break;
     }
 }
+
+void InteractiveWaterApp::scriptCommand(const platform::ScriptCommand& command) {
+    using Kind = platform::ScriptCommand::Kind;
+    InteractiveWaterView* v = view();
+    if (v == nullptr) return;
+    switch (command.kind) {
+    case Kind::Drop:
+        v->dropAt(command.point);
+        break;
+    case Kind::Pause:
+        v->setPaused(true);
+        break;
+    case Kind::Play:
+        v->setPaused(false);
+        break;
+    case Kind::Step:
+        v->step();
+        break;
+    case Kind::Rain:
+        v->setRaining(command.on);
+        break;
+    case Kind::ClearWater:
+        v->setClearWater(command.on);
+        break;
+    case Kind::ResetCamera:
+        v->resetView();
+        break;
+    }
+}

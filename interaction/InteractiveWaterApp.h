@@ -8,12 +8,15 @@
 #include "KeyCommands.h"
 
 #include "platform/KeyResponder.h"
+#include "platform/ScriptCommand.h"
 
 #include <string>
 #include <utility>
 #include <vector>
 
-class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder {
+class InteractiveWaterApp : public GLViewTestApp,
+                            public platform::KeyResponder,
+                            public platform::ScriptCommandResponder {
   public:
     // How a run starts (water-capture scripts it); the run's application factory carries them.
     struct Settings {
@@ -34,6 +37,9 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
     void applicationDidFinishLaunching(NSObject* notification) override;
     void keyDown(const platform::KeyEvent& key) override;
     void perform(KeyCommand command);
+    // A page script's request (the web component's methods): the same changes as the keys,
+    // but set rather than toggled, and a drop at a screen point as a click makes.
+    void scriptCommand(const platform::ScriptCommand& command) override;
     // The scene's timer tick, which also keeps the frame rate in the title.
     void update() override;
 

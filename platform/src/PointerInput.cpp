@@ -3,13 +3,16 @@
 
 #include "WindowGeometry.h"
 
+#include <algorithm>
+
 namespace platform {
 
 PointerInput::PointerInput(int screenWidth, int screenHeight)
     : screenWidth_(float(screenWidth)), screenHeight_(float(screenHeight)) {}
 
-void PointerInput::fitWindow(float windowWidth, float windowHeight) {
-    picture_ = letterbox(windowWidth, windowHeight, screenWidth_, screenHeight_);
+void PointerInput::fitWindow(float windowWidth, float windowHeight, bool cover) {
+    picture_ = cover ? platform::cover(windowWidth, windowHeight, screenWidth_, screenHeight_)
+                     : letterbox(windowWidth, windowHeight, screenWidth_, screenHeight_);
 }
 
 CGPoint PointerInput::toScreen(CGPoint windowPoint) const {
@@ -49,6 +52,19 @@ void PointerInput::mouseMove(CGPoint windowPoint, std::vector<InputEvent>& out) 
 
 void PointerInput::mouseLost(std::vector<InputEvent>& out) {
     mouse_.cancel(made_);
+    hand(out);
+}
+
+void PointerInput::wheel(float amount, std::vector<InputEvent>& out) {
+    if (mouse_.touching() || fingers_.fingers() > 0 || !(amount != 0)) return;
+    const float reach = screenHeight_ / 2;
+    const float travel = std::clamp(amount, -reach, reach);
+    const CGPoint from{screenWidth_ / 2, screenHeight_ / 2};
+    const CGPoint to{from.x, from.y - travel};
+    // The right button is two fingers (MouseGestures.h).
+    mouse_.press(MouseButton::Right, {}, /*clicks=*/1, from, made_);
+    mouse_.move(to, made_);
+    mouse_.release(MouseButton::Right, to, made_);
     hand(out);
 }
 

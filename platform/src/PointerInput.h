@@ -23,8 +23,9 @@ class PointerInput {
     PointerInput(int screenWidth, int screenHeight);
 
     // The window's size, in the units of the points its events give: before the first event
-    // and whenever it changes.
-    void fitWindow(float windowWidth, float windowHeight);
+    // and whenever it changes. The picture is letterboxed in it, or with `cover` fills it and
+    // is cut at the edges.
+    void fitWindow(float windowWidth, float windowHeight, bool cover = false);
     // Where the screen's picture lies in the window.
     CGRect picture() const { return picture_; }
 
@@ -37,6 +38,12 @@ class PointerInput {
     void mouseMove(CGPoint windowPoint, std::vector<InputEvent>& out);
     // The window lost the mouse (focus gone): a touch in progress ends.
     void mouseLost(std::vector<InputEvent>& out);
+
+    // A turn of the mouse wheel, `amount` screen points towards the user (negative: away), is
+    // the zoom gesture: two fingers dragged from the picture's middle, up by `amount` (the
+    // camera moves away) or down (closer), at most half the screen's height. Nothing while
+    // a touch is in progress.
+    void wheel(float amount, std::vector<InputEvent>& out);
 
     // `device` and `finger` identify a finger.
     void fingerDown(int64_t device, int64_t finger, CGPoint windowPoint, double time,

@@ -13,13 +13,29 @@ constexpr float kPreferredScale = 2;
 
 } // namespace
 
-CGRect letterbox(float windowWidth, float windowHeight, float screenWidth, float screenHeight) {
+namespace {
+
+template <typename Pick>
+CGRect centredScaled(float windowWidth, float windowHeight, float screenWidth, float screenHeight,
+                     Pick pick) {
     if (!(windowWidth > 0 && windowHeight > 0 && screenWidth > 0 && screenHeight > 0))
         return CGRectMake(0, 0, 0, 0);
-    const float scale = std::min(windowWidth / screenWidth, windowHeight / screenHeight);
+    const float scale = pick(windowWidth / screenWidth, windowHeight / screenHeight);
     const float w = screenWidth * scale;
     const float h = screenHeight * scale;
     return CGRectMake((windowWidth - w) / 2, (windowHeight - h) / 2, w, h);
+}
+
+} // namespace
+
+CGRect letterbox(float windowWidth, float windowHeight, float screenWidth, float screenHeight) {
+    return centredScaled(windowWidth, windowHeight, screenWidth, screenHeight,
+                         [](float a, float b) { return std::min(a, b); });
+}
+
+CGRect cover(float windowWidth, float windowHeight, float screenWidth, float screenHeight) {
+    return centredScaled(windowWidth, windowHeight, screenWidth, screenHeight,
+                         [](float a, float b) { return std::max(a, b); });
 }
 
 CGPoint windowToScreen(CGPoint windowPoint, CGRect picture, float screenWidth, float screenHeight) {

@@ -8,6 +8,9 @@ namespace platform {
 
 // The largest rectangle of the screen's aspect that fits the window, centred in it.
 CGRect letterbox(float windowWidth, float windowHeight, float screenWidth, float screenHeight);
+// The smallest rectangle of the screen's aspect that covers the window, centred on it: no bars,
+// the screen's edges cut off instead.
+CGRect cover(float windowWidth, float windowHeight, float screenWidth, float screenHeight);
 
 // A point in window coordinates as a point on the screen of the given size, whose picture
 // lies at `picture` in the window.

@@ -1,8 +1,11 @@
 // The run in a web page. A browser owns the thread: the loop may not wait, so each browser
 // frame collects the input that came in (the backend's wait, which returns at once) and runs
 // the loop's one pass. This keeps the wasm free of ASYNCIFY's unwinding, which a loop that
-// sleeps would need. The page's `?frames=N` option runs N frames on a virtual clock, one per
+// sleeps would need. The host's `frames` option runs N frames on a virtual clock, one per
 // browser frame, and then holds the last picture: a reproducible run.
+//
+// Each instance of the module is one run (the statics below are per instance). Its script
+// drives it through the water_* entries at the end, which queue commands with the input.
 #include "PlatformRun.h"
 
 #include "ApplicationRunner.h"
@@ -11,6 +14,7 @@
 #include "WebBackend.h"
 
 #include <emscripten/emscripten.h>
+#include <emscripten/html5.h>
 
 #include <memory>
 #include <string>
@@ -26,6 +30,12 @@ struct BrowserRun {
     long frames = 0;
     std::vector<InputEvent> input;
 };
+
+BrowserRun& theRun() {
+    // The run lives as long as the module's instance.
+    static BrowserRun run;
+    return run;
+}
 
 void frame(void* arg) {
     BrowserRun& run = *static_cast<BrowserRun*>(arg);
@@ -46,12 +56,15 @@ void frame(void* arg) {
 
 } // namespace
 
+WebBackend* runningBrowserBackend() {
+    return theRun().backend.get();
+}
+
 // Returns at once (0) with the browser calling frame() for each of its frames, or 1 when the
 // page cannot host the demo (the page then says why).
 int runOnThisPlatform(UIApplicationClass appClass, const UIApplicationRunOptions& options,
                       const std::string& /*programName*/) {
-    // The run lives as long as the page.
-    static BrowserRun run;
+    BrowserRun& run = theRun();
     if (run.backend) {
         page::showError("The demo is already running on this page.");
         return 1;
@@ -63,8 +76,9 @@ int runOnThisPlatform(UIApplicationClass appClass, const UIApplicationRunOptions
         return 1;
     }
     if (pageFrames > 0) run.options.maxFrames = pageFrames;
-    run.backend = std::make_unique<WebBackend>(options.screenWidth, options.screenHeight,
-                                               /*virtualClock=*/pageFrames > 0);
+    run.backend =
+        std::make_unique<WebBackend>(options.screenWidth, options.screenHeight,
+                                     /*virtualClock=*/pageFrames > 0, page::coversElement());
     std::string error;
     if (!run.backend->open(error)) {
         page::showError(error.c_str());
@@ -78,3 +92,31 @@ int runOnThisPlatform(UIApplicationClass appClass, const UIApplicationRunOptions
 }
 
 } // namespace platform
+
+// The script's entries (web/water-surface.mjs). A command's kind is ScriptCommand::Kind's value.
+extern "C" {
+
+EMSCRIPTEN_KEEPALIVE int water_command(int kind, int on, double x, double y) {
+    platform::WebBackend* backend = platform::runningBrowserBackend();
+    if (backend == nullptr || kind < 0 || kind > int(platform::ScriptCommand::Kind::ResetCamera))
+        return 0;
+    platform::ScriptCommand command;
+    command.kind = platform::ScriptCommand::Kind(kind);
+    command.on = on != 0;
+    command.point = CGPoint{float(x), float(y)};
+    backend->command(command);
+    return 1;
+}
+
+// The element's size changed.
+EMSCRIPTEN_KEEPALIVE void water_fit() {
+    if (platform::WebBackend* backend = platform::runningBrowserBackend()) backend->fitCanvas();
+}
+
+// Stops the loop and every listener of this instance: the script then frees its context.
+EMSCRIPTEN_KEEPALIVE void water_stop() {
+    emscripten_cancel_main_loop();
+    emscripten_html5_remove_all_event_listeners();
+}
+
+} // extern "C"

@@ -1,5 +1,6 @@
-// The page's side is Module.* callbacks set by water-demo.html; a page without them (the
-// program run some other way) simply gets no reports.
+// The host's side is Module.* options and callbacks set by web/water-surface.mjs; a host
+// without them (the program run some other way) simply gets no reports. The canvas sits in an
+// element of its own (its parent), which the host sizes.
 #include "Page.h"
 
 #include <emscripten/emscripten.h>
@@ -8,8 +9,9 @@ namespace {
 
 // clang-format off
 EM_JS(double, pageFrameLimit, (), {
-    var text = new URLSearchParams(location.search).get('frames');
-    if (text === null) return 0;
+    var text = Module.frames;
+    if (text === undefined || text === null) return 0;
+    text = String(text);
     if (text === "" || /[^0-9]/.test(text)) return -1;
     var n = Number(text);
     return n >= 1 && n <= 10000000 ? n : -1;
@@ -17,6 +19,12 @@ EM_JS(double, pageFrameLimit, (), {
 
 EM_JS(void, pageFramesShown, (double frames, int finished), {
     if (Module.onFramesShown) Module.onFramesShown(frames, finished != 0);
+});
+
+EM_JS(int, pageCoversElement, (), { return Module.fit === 'contain' ? 0 : 1; });
+
+EM_JS(void, pageShowTitle, (const char* title), {
+    if (Module.onTitle) Module.onTitle(UTF8ToString(title));
 });
 
 EM_JS(void, pageShowError, (const char* message), {
@@ -35,8 +43,9 @@ EM_JS(void, pagePlaceCanvas, (double left, double top, double width, double heig
 
 EM_JS(int, pageRequestFullScreen, (int on), {
     var d = document;
-    if (on && !d.fullscreenElement && d.documentElement.requestFullscreen) {
-        d.documentElement.requestFullscreen().catch(function() {});
+    var element = Module.canvas.parentElement;
+    if (on && !d.fullscreenElement && element && element.requestFullscreen) {
+        element.requestFullscreen().catch(function() {});
         return 1;
     }
     if (!on && d.fullscreenElement && d.exitFullscreen) {
@@ -48,8 +57,22 @@ EM_JS(int, pageRequestFullScreen, (int on), {
 
 EM_JS(int, pageIsFullScreen, (), { return document.fullscreenElement ? 1 : 0; });
 
-EM_JS(double, pageWindowWidth, (), { return window.innerWidth; });
-EM_JS(double, pageWindowHeight, (), { return window.innerHeight; });
+EM_JS(double, pageWindowWidth, (), {
+    var element = Module.canvas.parentElement;
+    return element ? element.clientWidth : 0;
+});
+EM_JS(double, pageWindowHeight, (), {
+    var element = Module.canvas.parentElement;
+    return element ? element.clientHeight : 0;
+});
+EM_JS(double, pageElementLeft, (), {
+    var element = Module.canvas.parentElement;
+    return element ? element.getBoundingClientRect().left : 0;
+});
+EM_JS(double, pageElementTop, (), {
+    var element = Module.canvas.parentElement;
+    return element ? element.getBoundingClientRect().top : 0;
+});
 // clang-format on
 
 } // namespace
@@ -58,6 +81,18 @@ namespace platform::page {
 
 long frameLimit() {
     return long(pageFrameLimit());
+}
+
+bool coversElement() {
+    return pageCoversElement() != 0;
+}
+
+void showTitle(const char* title) {
+    pageShowTitle(title);
+}
+
+CGPoint elementOrigin() {
+    return CGPoint{float(pageElementLeft()), float(pageElementTop())};
 }
 
 void framesShown(long frames, bool finished) {

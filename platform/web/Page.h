@@ -1,24 +1,33 @@
-// What the program exchanges with the page that hosts it (water-demo.html's script).
+// What the program exchanges with the script that hosts it (web/water-surface.mjs, through
+// the options it gives the module): the element the canvas sits in, reports and the title.
 #pragma once
+
+#include "platform/CGGeometry.h"
 
 namespace platform::page {
 
-// The page's `frames` option (`?frames=N`): 0 when absent, -1 when it is not a whole number
-// from 1 to 10,000,000.
+// The host's `frames` option (the demo page's `?frames=N`): 0 when absent, -1 when it is not a
+// whole number from 1 to 10,000,000.
 long frameLimit();
-// Tells the page how many frames have been shown, and whether the run has ended.
+// Whether the host wants the picture to fill its element, cut at the edges (else letterboxed).
+bool coversElement();
+// Tells the host how many frames have been shown, and whether the run has ended.
 void framesShown(long frames, bool finished);
-// Shows a message on the page in place of the demo.
+// Tells the host why the water cannot run (it shows the message in place of the water).
 void showError(const char* message);
-// Places the canvas at (left, top) with the given size in CSS pixels; `sharp` keeps each screen
-// pixel a block of whole pixels instead of blending.
+// Hands the host the title the application would give a window.
+void showTitle(const char* title);
+// Places the canvas at (left, top) of its element with the given size in CSS pixels; `sharp`
+// keeps each screen pixel a block of whole pixels instead of blending.
 void placeCanvas(float left, float top, float width, float height, bool sharp);
-// Asks the browser to show the page full screen, or to leave full screen. The browser decides
-// (it allows it shortly after a key press or click); returns whether it was asked.
+// Asks the browser to show the element full screen, or to leave full screen. The browser
+// decides (it allows it shortly after a key press or click); returns whether it was asked.
 bool requestFullScreen(bool on);
 bool isFullScreen();
-// The size of the browser window's viewport, in CSS pixels.
+// The size of the element the water sits in, in CSS pixels, and its top left corner in the
+// browser window's viewport.
 float windowWidth();
 float windowHeight();
+CGPoint elementOrigin();
 
 } // namespace platform::page

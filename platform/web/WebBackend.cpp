@@ -4,10 +4,12 @@
 // blocks and hands over the input since the last browser frame; the page's canvas as the
 // screen, fitted to the window with its aspect kept (GL draws on it, so present has nothing to
 // do); mouse buttons (clicks counted by PointerInput) and touch-screen fingers, handed to
-// PointerInput; key presses by the browser's key names (DomKeys.cpp); full screen (as the
-// browser grants it) and the page's title.
+// PointerInput; the mouse wheel over the canvas as the zoom gesture; key presses on the canvas
+// while it has the focus, by the browser's key names (DomKeys.cpp); the page script's
+// commands, queued with the rest of the input; full screen (as the browser grants it) and the
+// title, which the page shows where it likes.
 // Lacks: an end (a page keeps its last frame: wait never reports one); a wait that sleeps
-// (the browser calls the loop once per frame); keys released and held; mouse wheel.
+// (the browser calls the loop once per frame); keys released and held.
 #include "WebBackend.h"
 
 #include "DomKeys.h"
@@ -45,13 +47,14 @@ bool buttonOf(unsigned short domButton, MouseButton& button) {
     }
 }
 
-CGPoint clientPoint(const EmscriptenMouseEvent& e) {
-    return CGPoint{float(e.clientX), float(e.clientY)};
+// Points in the element the water sits in: the coordinates its picture is placed in.
+CGPoint elementPoint(double clientX, double clientY) {
+    const CGPoint origin = page::elementOrigin();
+    return CGPoint{float(clientX) - origin.x, float(clientY) - origin.y};
 }
 
-EM_BOOL onResize(int, const EmscriptenUiEvent*, void* userData) {
-    backendOf(userData).fitCanvas();
-    return EM_FALSE;
+CGPoint clientPoint(const EmscriptenMouseEvent& e) {
+    return elementPoint(e.clientX, e.clientY);
 }
 
 EM_BOOL onMouseDown(int, const EmscriptenMouseEvent* e, void* userData) {
@@ -87,7 +90,7 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
     for (int i = 0; i < e->numTouches; ++i) {
         const EmscriptenTouchPoint& t = e->touches[i];
         if (!t.isChanged) continue;
-        const CGPoint point{float(t.clientX), float(t.clientY)};
+        const CGPoint point = elementPoint(t.clientX, t.clientY);
         switch (type) {
         case EMSCRIPTEN_EVENT_TOUCHSTART:
             backend.fingerDown(t.identifier, point, e->timestamp / 1000);
@@ -101,6 +104,21 @@ EM_BOOL onTouch(int type, const EmscriptenTouchEvent* e, void* userData) {
         }
     }
     // The page must neither scroll nor zoom, nor make mouse events of these touches.
+    return EM_TRUE;
+}
+
+// Screen points of zoom gesture per CSS pixel the wheel scrolls: a notch (about 100 pixels)
+// moves the camera a little, a touchpad's swipe smoothly.
+constexpr double kWheelPointsPerPixel = 0.5;
+
+EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* userData) {
+    // Ctrl with the wheel is the browser's page zoom (and a touchpad's pinch): left to it.
+    if (e->mouse.ctrlKey) return EM_FALSE;
+    double pixels = e->deltaY;
+    if (e->deltaMode == DOM_DELTA_LINE) pixels *= 16;
+    if (e->deltaMode == DOM_DELTA_PAGE) pixels *= page::windowHeight();
+    backendOf(userData).wheel(float(pixels * kWheelPointsPerPixel));
+    // The page must not scroll instead.
     return EM_TRUE;
 }
 
@@ -119,9 +137,9 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* userData) {
 
 } // namespace
 
-WebBackend::WebBackend(int screenWidth, int screenHeight, bool virtualClock)
+WebBackend::WebBackend(int screenWidth, int screenHeight, bool virtualClock, bool cover)
     : screenWidth_(screenWidth), screenHeight_(screenHeight), virtualClock_(virtualClock),
-      pointer_(screenWidth, screenHeight) {}
+      cover_(cover), pointer_(screenWidth, screenHeight) {}
 
 WebBackend::~WebBackend() {
     emscripten_html5_remove_all_event_listeners();
@@ -130,18 +148,20 @@ WebBackend::~WebBackend() {
 bool WebBackend::open(std::string& error) {
     if (emscripten_set_canvas_element_size(kCanvas, screenWidth_, screenHeight_) !=
         EMSCRIPTEN_RESULT_SUCCESS) {
-        error = "The page has no canvas for the demo (an element with the id canvas).";
+        error = "The page gave the water no canvas.";
         return false;
     }
     fitCanvas();
+    // The page's script refits the canvas when the element's size changes (water_fit).
     const char* window = EMSCRIPTEN_EVENT_TARGET_WINDOW;
-    emscripten_set_resize_callback(window, this, EM_FALSE, onResize);
     emscripten_set_mousedown_callback(kCanvas, this, EM_FALSE, onMouseDown);
     // Releases and moves count anywhere: a drag may leave the canvas.
     emscripten_set_mouseup_callback(window, this, EM_FALSE, onMouseUp);
     emscripten_set_mousemove_callback(window, this, EM_FALSE, onMouseMove);
     emscripten_set_blur_callback(window, this, EM_FALSE, onBlur);
-    emscripten_set_keydown_callback(window, this, EM_FALSE, onKeyDown);
+    // Keys only while this canvas has the focus: a text field on the page keeps its own.
+    emscripten_set_keydown_callback(kCanvas, this, EM_FALSE, onKeyDown);
+    emscripten_set_wheel_callback(kCanvas, this, EM_FALSE, onWheel);
     emscripten_set_touchstart_callback(kCanvas, this, EM_FALSE, onTouch);
     emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, onTouch);
@@ -173,11 +193,11 @@ bool WebBackend::fullScreen() const {
 }
 
 void WebBackend::setTitle(const std::string& title) {
-    emscripten_set_window_title(title.c_str());
+    page::showTitle(title.c_str());
 }
 
 void WebBackend::fitCanvas() {
-    pointer_.fitWindow(page::windowWidth(), page::windowHeight());
+    pointer_.fitWindow(page::windowWidth(), page::windowHeight(), cover_);
     const CGRect picture = pointer_.picture();
     const int w = int(std::lround(picture.size.width));
     const int h = int(std::lround(picture.size.height));
@@ -185,8 +205,19 @@ void WebBackend::fitCanvas() {
                       isWholeMultiple(w, h, screenWidth_, screenHeight_));
 }
 
+void WebBackend::command(ScriptCommand command) {
+    if (command.kind == ScriptCommand::Kind::Drop)
+        command.point = windowToScreen(command.point, pointer_.picture(), float(screenWidth_),
+                                       float(screenHeight_));
+    pending_.emplace_back(command);
+}
+
 void WebBackend::keyPress(const KeyEvent& key) {
     pending_.emplace_back(key);
+}
+
+void WebBackend::wheel(float amount) {
+    pointer_.wheel(amount, pending_);
 }
 
 void WebBackend::mousePress(MouseButton button, MouseModifiers modifiers, CGPoint windowPoint,

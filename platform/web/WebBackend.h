@@ -6,6 +6,8 @@
 #include "Backend.h"
 #include "PointerInput.h"
 
+#include "platform/ScriptCommand.h"
+
 #include <string>
 #include <vector>
 
@@ -14,8 +16,9 @@ namespace platform {
 class WebBackend final : public Backend {
   public:
     // virtualClock: time moves only when wait is given a due time (a reproducible run);
-    // otherwise it is the browser's clock.
-    WebBackend(int screenWidth, int screenHeight, bool virtualClock);
+    // otherwise it is the browser's clock. cover: the picture fills the element it sits in,
+    // cut at the edges, instead of being letterboxed in it.
+    WebBackend(int screenWidth, int screenHeight, bool virtualClock, bool cover);
     ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
@@ -36,14 +39,18 @@ class WebBackend final : public Backend {
     // The page's title stands for the window's.
     void setTitle(const std::string& title) override;
 
-    // Fits the canvas to the browser window again (after a resize).
+    // Fits the canvas to the element it sits in again (after a resize).
     void fitCanvas();
+    // A page script's command; a drop's point is in CSS pixels of the element.
+    void command(ScriptCommand command);
     // Input, as the page delivered it (window points in CSS pixels, time in seconds).
     void keyPress(const KeyEvent& key);
     void mousePress(MouseButton button, MouseModifiers modifiers, CGPoint windowPoint, double time);
     void mouseRelease(MouseButton button, CGPoint windowPoint);
     void mouseMove(CGPoint windowPoint);
     void mouseLost();
+    // A wheel turn, in screen points towards the user (PointerInput::wheel).
+    void wheel(float amount);
     void fingerDown(long finger, CGPoint windowPoint, double time);
     void fingerMove(long finger, CGPoint windowPoint);
     void fingerUp(long finger);
@@ -52,9 +59,13 @@ class WebBackend final : public Backend {
     const int screenWidth_;
     const int screenHeight_;
     const bool virtualClock_;
+    const bool cover_;
     double clock_ = 0;
     PointerInput pointer_; // its picture is where the canvas lies in the window
     std::vector<InputEvent> pending_;
 };
+
+// This instance's backend while the water runs (BrowserRunner.cpp), else null.
+WebBackend* runningBrowserBackend();
 
 } // namespace platform

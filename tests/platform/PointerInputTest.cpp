@@ -92,6 +92,23 @@ TEST(PointerInput, WindowPointsBecomeTouchesOnTheLetterboxedScreen) {
              p.fingerUp(7, 2, o);
          },
          "D1f1t@5,20 M2f1t@2,20 M2f1t@7,30 M1f1t@0,20 U0f1t@0,20 "},
+        {"a wheel turn towards the user drags two fingers up from the middle: zoom out",
+         [](PointerInput& p, std::vector<InputEvent>& o) { p.wheel(30, o); },
+         "D2f1t@50,100 M2f1t@50,70 U0f1t@50,70 "},
+        {"away from the user, down; never further than half the screen",
+         [](PointerInput& p, std::vector<InputEvent>& o) { p.wheel(-500, o); },
+         "D2f1t@50,100 M2f1t@50,200 U0f1t@50,200 "},
+        {"a wheel turn during a drag, or one of no amount, does nothing",
+         [](PointerInput& p, std::vector<InputEvent>& o) {
+             p.mousePress(MouseButton::Left, {}, {150, 100}, 1.0, 1, o);
+             p.wheel(30, o);
+             p.mouseRelease(MouseButton::Left, {150, 100}, o);
+             p.fingerDown(7, 1, {110, 40}, 2.0, o);
+             p.wheel(30, o);
+             p.fingerUp(7, 1, o);
+             p.wheel(0, o);
+         },
+         "D1f1t@25,50 U0f1t@25,50 D1f1t@5,20 U0f1t@5,20 "},
     };
     for (const auto& c : cases) {
         PointerInput pointer(100, 200);

@@ -13,16 +13,22 @@ using namespace platform;
 
 TEST(WindowGeometry, PictureKeepsTheScreensAspectCentredInTheWindow) {
     const struct {
+        bool cover;
         float windowWidth, windowHeight;
         CGRect picture;
     } cases[] = {
-        {640, 960, CGRectMake(0, 0, 640, 960)},   // exact fit
-        {640, 480, CGRectMake(160, 0, 320, 480)}, // wider: bars left and right
-        {320, 960, CGRectMake(0, 240, 320, 480)}, // taller: bars above and below
-        {0, 960, CGRectMake(0, 0, 0, 0)},         // minimised
+        {false, 640, 960, CGRectMake(0, 0, 640, 960)},   // exact fit
+        {false, 640, 480, CGRectMake(160, 0, 320, 480)}, // wider: bars left and right
+        {false, 320, 960, CGRectMake(0, 240, 320, 480)}, // taller: bars above and below
+        {false, 0, 960, CGRectMake(0, 0, 0, 0)},         // minimised
+        {true, 640, 960, CGRectMake(0, 0, 640, 960)},    // exact fit
+        {true, 640, 480, CGRectMake(0, -240, 640, 960)}, // wider: cut above and below
+        {true, 320, 960, CGRectMake(-160, 0, 640, 960)}, // taller: cut left and right
+        {true, 0, 960, CGRectMake(0, 0, 0, 0)},          // minimised
     };
     for (const auto& c : cases) {
-        const CGRect r = letterbox(c.windowWidth, c.windowHeight, 320, 480);
+        const CGRect r = c.cover ? cover(c.windowWidth, c.windowHeight, 320, 480)
+                                 : letterbox(c.windowWidth, c.windowHeight, 320, 480);
         EXPECT_EQ(r.origin.x, c.picture.origin.x);
         EXPECT_EQ(r.origin.y, c.picture.origin.y);
         EXPECT_EQ(r.size.width, c.picture.size.width);

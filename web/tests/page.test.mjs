@@ -40,17 +40,19 @@ function problems(log) {
   return [
     ...log.errors,
     ...log.console.filter((m) => m.type === 'error').map((m) => `console error: ${m.text}`),
-    // WebGL reports misuse (a texture name it refuses, a call without a texture) as warnings.
-    ...log.console.filter((m) => /WebGL|GL_INVALID/.test(m.text)).map((m) => `GL: ${m.text}`),
+    // A normal run warns of nothing either (WebGL reports misuse, such as a texture name it
+    // refuses, as warnings; so do the tool chain's libraries).
+    ...log.console.filter((m) => m.type === 'warn' || m.type === 'warning' ||
+                                 /WebGL|GL_INVALID/.test(m.text)).map((m) => `warning: ${m.text}`),
   ];
 }
 
-test('the page runs without a console error and letterboxes the picture in the window', async () => {
+test('the page runs without a console error or warning and letterboxes the picture in the window', async () => {
   const { page, log } = await openPage(browser, server.url);
   try {
     await framesShown(page, 30);
     assert.deepEqual(problems(log), []);
-    const box = () => page.$eval('#canvas', (c) => {
+    const box = () => page.$eval('#water canvas', (c) => {
       const r = c.getBoundingClientRect();
       return [r.left, r.top, r.width, r.height, c.width, c.height];
     });
@@ -83,6 +85,8 @@ test('a reproducible run of 300 frames shows the desktop capture\'s last frame',
       const state = await page.evaluate(() => window.waterDemo);
       assert.equal(state.error, null);
       assert.equal(state.frames, 300);
+      // The water's picture alone, without the page's controls over it.
+      await page.$eval('#controls', (c) => { c.style.display = 'none'; });
       const shown = await page.screenshot({ type: 'png' });
       const d = await difference(browser, fs.readFileSync(reference), shown);
       // The desktop keeps 5-6-5 colour: up to 8 apart in a channel, never more.
@@ -136,10 +140,10 @@ test('mouse and fingers move the camera as in the window', async () => {
 
 test('what keeps the demo from running is said on the page', async () => {
   const cases = [
-    { what: 'a data package that does not load', hide: ['water-demo.data'], query: '',
-      message: /water-demo\.data.*could not be loaded.*404/ },
-    { what: 'a program that does not load', hide: ['water-demo.js'], query: '',
-      message: /water-demo\.js.*could not be loaded/ },
+    { what: 'a generator of the data that does not load', hide: ['water-assets.js'], query: '',
+      message: /textures could not be drawn/ },
+    { what: 'a program that does not load', hide: ['water-surface-core.mjs'], query: '',
+      message: /water-surface-core\.mjs.*could not be loaded/ },
     { what: 'a frames option that is no frame count', hide: [], query: '?frames=ten',
       message: /frames option must be a whole number/ },
   ];
@@ -200,5 +204,101 @@ test('a browser without WebGL is told so on the page', async () => {
     assert.equal(await page.evaluate(() => window.waterDemo.frames), 0);
   } finally {
     await noWebGL.close();
+  }
+});
+
+test('the page\'s controls, tapped on a phone, pause, step, rain, clear the water and help', async () => {
+  const page = await browser.newPage();
+  const log = { console: [], errors: [] };
+  page.on('console', (m) => log.console.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => log.errors.push(String(e.stack ?? e)));
+  try {
+    await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 2, hasTouch: true,
+                             isMobile: true });
+    await page.goto(server.url, { waitUntil: 'load' });
+    await framesShown(page, 5);
+    const picture = async () => {
+      await moreFrames(page, 3);
+      return page.screenshot({ type: 'png', clip: { x: 0, y: 60, width: 320, height: 420 } });
+    };
+    const same = async (a, b) => (await difference(browser, a, b)).max === 0;
+    // Folded until tapped: one button shows.
+    assert.equal(await page.$eval('#control-pause', (b) => b.offsetParent === null), true);
+    await page.tap('#controls-menu');
+    await page.tap('#control-pause');
+    assert.equal(await page.$eval('#control-pause', (b) => b.textContent), 'Play');
+    const paused = await picture();
+    assert.ok(await same(paused, await picture()), 'paused: the picture stays');
+    await page.tap('#control-step');
+    const stepped = await picture();
+    assert.ok(!(await same(paused, stepped)), 'a step moves the water');
+    assert.ok(await same(stepped, await picture()), 'and only once');
+    // Clear water shows the stony floor through the reflection: the picture changes at once.
+    await page.tap('#control-clear');
+    const clear = await picture();
+    assert.ok(!(await same(stepped, clear)), 'clear water changes the picture while paused');
+    assert.equal(await page.$eval('#control-clear', (b) => b.getAttribute('aria-pressed')), 'true');
+    // Rain drops into still water: with clear water off again and the water moving, drops.
+    await page.tap('#control-clear');
+    await page.tap('#control-rain');
+    assert.equal(await page.$eval('#control-rain', (b) => b.getAttribute('aria-pressed')), 'true');
+    await page.tap('#control-pause');
+    await moreFrames(page, 30);
+    assert.ok(!(await same(stepped, await picture())), 'resumed with rain: the water moves');
+    // The help is on the page and speaks of fingers, not keys.
+    await page.tap('#control-help');
+    const help = await page.$eval('#help', (h) => (h.hidden ? null : h.textContent));
+    assert.match(help ?? '', /two fingers.*zoom/);
+    assert.doesNotMatch(help, /Space|F11|S or F12|Esc/);
+    await page.tap('#help-close');
+    assert.equal(await page.$eval('#help', (h) => h.hidden), true);
+    assert.deepEqual(problems(log), []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the mouse wheel over the water zooms', async () => {
+  const { page, log } = await openPage(browser, server.url);
+  try {
+    await framesShown(page, 5);
+    const edges = async () => {
+      await moreFrames(page, 3);
+      const [top, bottom] = await rows(browser, await page.screenshot({ type: 'png' }), [0, 479]);
+      return { top: top.every(isClearColour), bottom: bottom.every(isClearColour) };
+    };
+    await page.mouse.move(160, 240);
+    for (let i = 0; i < 10; ++i) await page.mouse.wheel({ deltaY: 100 });
+    assert.deepEqual(await edges(), { top: true, bottom: true }, 'turned towards the user: away');
+    for (let i = 0; i < 10; ++i) await page.mouse.wheel({ deltaY: -100 });
+    assert.deepEqual(await edges(), { top: false, bottom: false }, 'and back');
+    assert.equal(await page.evaluate(() => window.scrollY), 0, 'the page does not scroll');
+    assert.deepEqual(problems(log), []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the single file opened from disk draws moving water and asks the network for nothing', async () => {
+  const file = path.join(pageDir, 'water-demo-standalone.html');
+  const page = await browser.newPage();
+  const log = { console: [], errors: [] };
+  const requests = [];
+  page.on('console', (m) => log.console.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => log.errors.push(String(e.stack ?? e)));
+  page.on('request', (r) => requests.push(r.url()));
+  try {
+    await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 1 });
+    await page.goto(`file://${file}`, { waitUntil: 'load' });
+    await framesShown(page, 10);
+    const first = await page.screenshot({ type: 'png' });
+    await moreFrames(page, 10);
+    const later = await page.screenshot({ type: 'png' });
+    assert.ok((await difference(browser, first, later)).max > 0, 'the water moves');
+    // Only the file itself, the generator's worker (a blob) and the wasm inside (data:).
+    assert.deepEqual(requests.filter((url) => !/^(file|blob|data):/.test(url)), []);
+    assert.deepEqual(problems(log), []);
+  } finally {
+    await page.close();
   }
 });

@@ -1,0 +1,153 @@
+// The page's own controls, for what a phone has no keys for: pause and step, rain, clear
+// water, full screen and help, in a bar over the water, driving the water's instance
+// (water-surface.mjs). The bar follows the keys typed into the water too, so its buttons always
+// say the state. The help lists only what works on this page: keys and the mouse on a
+// desktop, gestures on a touch screen. The page hands the instance over with
+// waterControls.attach(water).
+'use strict';
+window.waterControls = (function() {
+  // Their styles: beside the script, or already in the page when it is one file.
+  if (!document.getElementById('page-controls-style')) {
+    var link = document.createElement('link');
+    link.rel = 'stylesheet';
+    link.href = 'page-controls.css';
+    document.head.appendChild(link);
+  }
+  var touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
+  var state = { paused: false, rain: false, clearWater: false };
+
+  var bar = document.createElement('div');
+  bar.id = 'controls';
+  bar.setAttribute('role', 'toolbar');
+  bar.setAttribute('aria-label', 'Water controls');
+  var more = document.createElement('div');
+  more.className = 'more';
+  bar.appendChild(more);
+
+  function button(id, label, title, parent) {
+    var b = document.createElement('button');
+    b.id = id;
+    b.type = 'button';
+    b.textContent = label;
+    b.title = title;
+    parent.appendChild(b);
+    return b;
+  }
+  var pause = button('control-pause', 'Pause', 'Pause or resume the water (Space)', more);
+  var step = button('control-step', 'Step', 'One frame on while paused (.)', more);
+  var rain = button('control-rain', 'Rain', 'Rain on or off (R)', more);
+  var clear = button('control-clear', 'Clear', 'Clear water on or off (C)', more);
+  var full = button('control-fullscreen', 'Full screen', 'Full screen on or off (F)', more);
+  var helpButton = button('control-help', '?', 'What works here (H)', more);
+  var menu = button('controls-menu', '☰', 'Controls', bar);
+  menu.setAttribute('aria-expanded', 'false');
+  menu.addEventListener('click', function() {
+    var open = !bar.classList.contains('open');
+    bar.classList.toggle('open', open);
+    menu.setAttribute('aria-expanded', String(open));
+  });
+
+  function show() {
+    pause.textContent = state.paused ? 'Play' : 'Pause';
+    pause.setAttribute('aria-pressed', String(state.paused));
+    step.disabled = !state.paused;
+    rain.setAttribute('aria-pressed', String(state.rain));
+    clear.setAttribute('aria-pressed', String(state.clearWater));
+  }
+  show();
+
+  var water = null;
+
+  // What a key changes, as the program's key table does it.
+  function follow(key) {
+    if (key === ' ') state.paused = !state.paused;
+    else if (key === 'r' || key === 'R') state.rain = !state.rain;
+    else if (key === 'c' || key === 'C') state.clearWater = !state.clearWater;
+    else if (key === 'h' || key === 'H' || key === '?') toggleHelp();
+    else return;
+    show();
+  }
+  // Keys typed into the water reach it by themselves; the bar only follows them.
+  window.addEventListener('keydown', function(e) {
+    if (e.key === 'Escape' && !help.hidden) return toggleHelp();
+    if (!water || e.target !== water.canvas || e.ctrlKey || e.altKey || e.repeat) return;
+    follow(e.key);
+  });
+
+  function act(change) {
+    return function() {
+      if (!water) return;
+      change();
+      show();
+    };
+  }
+  pause.addEventListener('click', act(function() {
+    state.paused = !state.paused;
+    if (state.paused) water.pause(); else water.play();
+  }));
+  step.addEventListener('click', act(function() { water.step(); }));
+  rain.addEventListener('click', act(function() {
+    state.rain = !state.rain;
+    water.rain(state.rain);
+  }));
+  clear.addEventListener('click', act(function() {
+    state.clearWater = !state.clearWater;
+    water.clearWater(state.clearWater);
+  }));
+  full.addEventListener('click', act(function() {
+    if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
+    else document.documentElement.requestFullscreen().catch(function() {});
+  }));
+  helpButton.addEventListener('click', toggleHelp);
+
+  var help = document.createElement('div');
+  help.id = 'help';
+  help.setAttribute('role', 'dialog');
+  help.setAttribute('aria-label', 'Help');
+  help.hidden = true;
+  var rows = touchScreen ? [
+    ['tap', 'a drop where you tap'],
+    ['one finger', 'orbit the camera'],
+    ['two fingers', 'zoom: drag up to move away'],
+    ['three fingers', 'pan'],
+    ['double tap', 'reset the camera'],
+    ['☰', 'pause, step, rain, clear water, full screen'],
+  ] : [
+    ['click', 'a drop where you click'],
+    ['left drag', 'orbit the camera'],
+    ['wheel, right drag or Shift + drag', 'zoom'],
+    ['middle drag, Ctrl or Alt + drag', 'pan'],
+    ['double click', 'reset the camera'],
+    ['Space', 'pause or resume the water'],
+    ['. or Right', 'one frame on while paused'],
+    ['R', 'rain'],
+    ['C', 'clear water'],
+    ['F or F11', 'full screen'],
+    ['H or ?', 'this help'],
+  ];
+  var heading = document.createElement('h2');
+  heading.textContent = touchScreen ? 'Touch the water' : 'Keys and mouse';
+  help.appendChild(heading);
+  var table = document.createElement('table');
+  rows.forEach(function(row) {
+    var tr = table.insertRow();
+    tr.insertCell().textContent = row[0];
+    tr.insertCell().textContent = row[1];
+  });
+  help.appendChild(table);
+  var close = button('help-close', 'Close', 'Close the help', help);
+  close.addEventListener('click', toggleHelp);
+
+  function toggleHelp() {
+    help.hidden = !help.hidden;
+  }
+
+  document.body.appendChild(bar);
+  document.body.appendChild(help);
+
+  return {
+    attach: function(instance) {
+      water = instance;
+    },
+  };
+})();

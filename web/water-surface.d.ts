@@ -1,0 +1,81 @@
+// Declarations for water-surface.mjs: the water on any page.
+
+export interface WaterOptions {
+  /** Mouse, touch and keys (while the canvas has the focus) play with the water. Default true. */
+  interactive?: boolean;
+  /** Rain from the start. Default false. */
+  rain?: boolean;
+  /** Start paused. Default: paused when the visitor prefers reduced motion (a button offers to start). */
+  paused?: boolean;
+  /** Clear water: the floor shows through. Default false. */
+  clearWater?: boolean;
+  /** 'cover' (default): fill the element, cut at the edges; 'contain': letterboxed. */
+  fit?: 'cover' | 'contain';
+  /** Cap on the canvas's backing store in pixels. Default 4,000,000. */
+  maxPixels?: number;
+  /** The canvas's label for screen readers. Default "Animated water surface". */
+  label?: string;
+  /** A fixed backing store [width, height] instead of the element's physical pixels. */
+  size?: [number, number];
+  /** Run this many frames on a virtual clock, one per browser frame, then hold the picture. */
+  frames?: number | string | null;
+  /** Show the frame rate in the document's title. Default false. */
+  title?: boolean;
+}
+
+export interface WaterFrameDetail {
+  frames: number;
+  finished: boolean;
+}
+
+export interface WaterErrorDetail {
+  message: string;
+}
+
+export interface WaterEventMap {
+  ready: CustomEvent<undefined>;
+  frame: CustomEvent<WaterFrameDetail>;
+  error: CustomEvent<WaterErrorDetail>;
+}
+
+export interface Water extends EventTarget {
+  readonly canvas: HTMLCanvasElement;
+  readonly destroyed: boolean;
+  /** Frames drawn so far. */
+  readonly frames: number;
+  /** A drop at (x, y) in CSS pixels of the element. */
+  drop(x: number, y: number): this;
+  rain(on?: boolean): this;
+  pause(): this;
+  play(): this;
+  /** While paused: one step of the water. */
+  step(): this;
+  clearWater(on?: boolean): this;
+  resetCamera(): this;
+  /** Stops the loop and the listeners, frees the WebGL context and leaves the element as it was. */
+  destroy(): void;
+  addEventListener<K extends keyof WaterEventMap>(
+    type: K, listener: (event: WaterEventMap[K]) => void, options?: boolean | AddEventListenerOptions): void;
+  addEventListener(type: string, listener: EventListenerOrEventListenerObject | null,
+                   options?: boolean | AddEventListenerOptions): void;
+}
+
+export const defaultMaxPixels: number;
+
+/** The backing store for an element of cssWidth x cssHeight at a pixel ratio, capped by maxPixels. */
+export function backingStoreSize(cssWidth: number, cssHeight: number, ratio: number,
+                                 maxPixels?: number): [number, number];
+
+/** Puts the water in `element`; rejects with an Error saying why when it cannot run. */
+export function createWater(element: HTMLElement, options?: WaterOptions): Promise<Water>;
+
+/** <water-surface rain paused clear-water fit="contain" max-pixels="N" interactive="false"> */
+export class WaterSurfaceElement extends HTMLElement {
+  readonly water: Water | null;
+}
+
+declare global {
+  interface HTMLElementTagNameMap {
+    'water-surface': WaterSurfaceElement;
+  }
+}
