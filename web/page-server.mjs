@@ -9,6 +9,8 @@ const types = {
   '.js': 'text/javascript',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 
 export function serve(folder, { hide = [], port = 0 } = {}) {
@@ -24,6 +26,8 @@ export function serve(folder, { hide = [], port = 0 } = {}) {
     }
     response.writeHead(200, {
       'Content-Type': types[path.extname(file)] ?? 'application/octet-stream',
+      // Never kept by the browser: the service worker's script, above all, is read afresh on
+      // each check, so that a new version served is seen at once.
       'Cache-Control': 'no-store',
     });
     fs.createReadStream(file).pipe(response);
