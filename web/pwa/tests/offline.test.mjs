@@ -44,15 +44,17 @@ async function workerInCharge(page) {
 }
 
 // The browser offline, for the page and for the worker's own fetches (which the page's offline
-// mode does not cover).
+// mode does not cover). The worker's session stays open: closing it would end the emulation.
+let workerSession;
 async function setOffline(page, offline) {
   await page.setOfflineMode(offline);
-  const target = await browser.waitForTarget((t) => t.type() === 'service_worker');
-  const session = await target.createCDPSession();
-  await session.send('Network.enable');
-  await session.send('Network.emulateNetworkConditions',
+  if (!workerSession) {
+    const target = await browser.waitForTarget((t) => t.type() === 'service_worker');
+    workerSession = await target.createCDPSession();
+    await workerSession.send('Network.enable');
+  }
+  await workerSession.send('Network.emulateNetworkConditions',
     { offline, latency: 0, downloadThroughput: -1, uploadThroughput: -1 });
-  await session.detach();
 }
 
 test('the page is installable, runs offline after one load, and a new version replaces it', async () => {
@@ -60,6 +62,8 @@ test('the page is installable, runs offline after one load, and a new version re
   try {
     await waterMoves(page);
     const { version } = await page.evaluate(() => window.waterApp);
+    const scope = await page.evaluate(async () => (await window.waterApp.worker)?.scope);
+    assert.equal(scope, new URL('./', server.url).href, 'the worker keeps the page\'s folder');
     const firstCache = await workerInCharge(page);
     assert.ok(firstCache.includes(version), `the cache ${firstCache} is named by ${version}`);
 
@@ -111,6 +115,16 @@ test('the page is installable, runs offline after one load, and a new version re
     assert.ok((await workerInCharge(page)).includes(next));
     await waterMoves(page);
     assert.deepEqual(log.errors, []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the page opened from disk registers no worker, links no manifest and says nothing about either', async () => {
+  const { page, log } = await openPage(browser, `file://${path.join(served, 'water-demo.html')}`);
+  try {
+    assert.equal(await page.evaluate(() => window.waterApp.worker), null);
+    assert.deepEqual(log.console.filter((m) => /manifest|service ?worker|work offline/i.test(m.text)), []);
   } finally {
     await page.close();
   }
