@@ -3,38 +3,40 @@
 #include "DemoStirring.h"
 #include "DrawCube.h"
 #include "ImageFolder.h"
+#include "SceneImageFiles.h"
 #include "dmFlotte.h"
 
 #include <GLES/gl.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 dmFlotte* gFlotte = nullptr;
 
-namespace {
-
-bool readImage(std::FILE* file, char* image) {
-    return std::fread(image, 1, TestGLView::kImageBytes, file) == TestGLView::kImageBytes;
-}
-
-} // namespace
-
 // True when both images were read in full. Every file that opened is closed again.
 bool TestGLView::loadImages() {
     const std::string folder = imageFolder();
-    std::FILE* sky = std::fopen((folder + "/sky.raw").c_str(), "rb");
-    std::FILE* stone = std::fopen((folder + "/stone3.raw").c_str(), "rb");
+    const std::string skyPath = folder + "/sky.raw";
+    const std::string stonePath = folder + "/stone3.raw";
+    // Only regular files, opened without blocking: anything else counts as a file that cannot
+    // be opened. SceneImageFiles.h keeps what failed and why for the programs to say.
+    forgetSceneImageProblem();
+    std::FILE* sky = openSceneImage(skyPath);
+    std::FILE* stone = openSceneImage(stonePath);
     bool loaded = false;
     if (sky == nullptr || stone == nullptr) {
         std::printf("\nCouldn't open /tmp/kelvra");
     } else {
         mbmpImage = static_cast<char*>(std::malloc(kImageBytes));
         mbmpImage2 = static_cast<char*>(std::malloc(kImageBytes));
-        if (mbmpImage == nullptr || mbmpImage2 == nullptr)
+        if (mbmpImage == nullptr || mbmpImage2 == nullptr) {
+            noteSceneImageProblem(folder, std::strerror(ENOMEM));
             std::printf("\nFailed to alloc memory for bmpImage data");
-        else if (!readImage(sky, mbmpImage) || !readImage(stone, mbmpImage2))
+        } else if (!readSceneImage(sky, skyPath, mbmpImage, kImageBytes) ||
+                   !readSceneImage(stone, stonePath, mbmpImage2, kImageBytes))
             std::printf("\nFile /tmp/kelvra.bmp doesn't look like a bmp data");
         else
             loaded = true;

@@ -1,5 +1,6 @@
 #include "InteractiveWaterApp.h"
 
+#include "SceneImageFiles.h"
 #include "Screenshot.h"
 
 #include "platform/WindowControl.h"
@@ -27,6 +28,17 @@ TestGLView* InteractiveWaterApp::newSceneView() {
     return view;
 }
 
+void InteractiveWaterApp::applicationDidFinishLaunching(NSObject* notification) {
+    GLViewTestApp::applicationDidFinishLaunching(notification);
+    // Without its images the scene shows only the clear colour, and its own message names
+    // neither file nor reason: this line does, after it, on the terminal and in the title.
+    if (sceneImageProblem().empty()) return;
+    imageProblem_ = "cannot read " + sceneImageProblem();
+    std::fflush(stdout);
+    std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), imageProblem_.c_str());
+    platform::setWindowTitle(settings_.title + ": " + imageProblem_);
+}
+
 InteractiveWaterView* InteractiveWaterApp::view() const {
     return static_cast<InteractiveWaterView*>(mGLView);
 }
@@ -42,7 +54,7 @@ void InteractiveWaterApp::update() {
         char title[160];
         std::snprintf(title, sizeof title, "%s - %.0f frames/s%s", settings_.title.c_str(), rate,
                       v->paused() ? " (paused)" : "");
-        platform::setWindowTitle(title);
+        platform::setWindowTitle(imageProblem_.empty() ? title : title + (": " + imageProblem_));
     }
 }
 

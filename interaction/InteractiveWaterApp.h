@@ -30,6 +30,8 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
     InteractiveWaterApp() = default;
     explicit InteractiveWaterApp(Settings settings) : settings_(std::move(settings)) {}
 
+    // Launches as the scene application does, then says why the scene has no water, if so.
+    void applicationDidFinishLaunching(NSObject* notification) override;
     void keyDown(const platform::KeyEvent& key) override;
     void perform(KeyCommand command);
     // The scene's timer tick, which also keeps the frame rate in the title.
@@ -44,4 +46,7 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
   private:
     Settings settings_;
     FrameRateMeter meter_;
+    // Why the scene could not load its images ("cannot read PATH: REASON"), or empty; kept in
+    // the title, where the frame rate would hide it.
+    std::string imageProblem_;
 };

@@ -3,6 +3,7 @@
 #include "KeyCommands.h"
 #include "ProgramFolders.h"
 #include "ScreenSizeOption.h"
+#include "StandardOutput.h"
 #include "platform/NSObject.h"
 #include "platform/UIApplication.h"
 
@@ -33,9 +34,7 @@ void printUsage(std::FILE* to) {
     std::fputs(keyAndMouseHelp(keyHost()).c_str(), to);
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
+int runDemo(int argc, char** argv) {
     UIApplicationRunOptions run;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
@@ -72,4 +71,10 @@ int main(int argc, char** argv) {
         UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(settings), run);
     pool->release();
     return status;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    return closeStandardOutput("water-demo", runDemo(argc, argv));
 }

@@ -208,6 +208,29 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             return false;
         }
     }
+    // A frame the run never reaches cannot be written or dropped in: refused, not ignored.
+    const std::string pastTheEnd = " lies past the last frame, " +
+                                   std::to_string(options.frames - 1) + " (--frames " +
+                                   std::to_string(options.frames) + ")";
+    for (const CaptureOptions::Range& r : options.keep) {
+        const long lastKept = r.first + (r.last - r.first) / r.step * r.step;
+        if (lastKept < options.frames) continue;
+        // The first kept frame at or past the end; no larger than lastKept, so it cannot overflow.
+        long past = r.first;
+        if (past < options.frames) {
+            const long steps = (options.frames - r.first) / r.step;
+            past = r.first + steps * r.step;
+            if (past < options.frames) past += r.step;
+        }
+        error = "--keep frame " + std::to_string(past) + pastTheEnd;
+        return false;
+    }
+    for (const CaptureOptions::Drop& d : options.drops)
+        if (d.frame >= options.frames) {
+            error = "--drop " + std::to_string(long(d.x)) + "," + std::to_string(long(d.y)) + "@" +
+                    std::to_string(d.frame) + pastTheEnd;
+            return false;
+        }
     for (const CaptureOptions::Drop& d : options.drops)
         if (d.x >= static_cast<float>(options.width) || d.y >= static_cast<float>(options.height)) {
             error = "--drop " + std::to_string(long(d.x)) + "," + std::to_string(long(d.y)) +

@@ -2,7 +2,10 @@
 // take the large image, and the GL state and uploads of texture names 1 and 2.
 #include "dmFlotte.h"
 
+#include "RegularFile.h"
+
 #include <GLES/gl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <cstdint>
@@ -24,6 +27,16 @@ bool validSlot(int slot) {
     return slot == 0 || slot == 1;
 }
 
+// gzopen(path, "rb") for a regular file only: a FIFO or a device named as a map file would block
+// the open or the reads; like a missing file, it yields no handle.
+gzFile openMapFile(const char* path) {
+    const int fd = openRegularFile(path);
+    if (fd < 0) return nullptr;
+    gzFile file = gzdopen(fd, "rb");
+    if (file == nullptr) ::close(fd);
+    return file;
+}
+
 } // namespace
 
 void dmFlotte::_load_tex(int slot, const char* path) {
@@ -40,7 +53,7 @@ void dmFlotte::_load_tex(int slot, const char* path) {
     unsigned char held[kHeaderBase + 4];
     std::memcpy(held, image, size_t(headerLength));
 
-    gzFile file = gzopen(path, "rb");
+    gzFile file = openMapFile(path);
     if (file != nullptr) {
         // gzread answers -1 for a stream zlib finds corrupt (bad deflate data, bad CRC); an unknown
         // part of the buffer then holds bytes from that stream, so the slot is cleared instead.

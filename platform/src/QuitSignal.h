@@ -1,25 +1,14 @@
-// SIGINT and SIGTERM end the run loop gracefully instead of killing the process, so that the
-// application still gets its termination notification.
+// What the run loop and the backends ask of the quit signals (the scope that catches them is in
+// platform/QuitSignalScope.h).
 #pragma once
+
+#include "platform/QuitSignalScope.h"
 
 namespace platform {
 
-// Installs the handlers for its lifetime and restores the previous ones afterwards.
-class QuitSignalScope {
-  public:
-    QuitSignalScope();
-    ~QuitSignalScope();
-    QuitSignalScope(const QuitSignalScope&) = delete;
-    QuitSignalScope& operator=(const QuitSignalScope&) = delete;
-
-  private:
-    struct Saved;
-    Saved* saved_;
-};
-
-// True once SIGINT or SIGTERM arrived inside the current scope.
+// True once a quit signal arrived inside the outermost current scope.
 bool quitSignalRaised();
-// The signal that arrived last inside the current scope (SIGINT or SIGTERM), or 0.
+// The quit signal that arrived last inside the outermost current scope, or 0.
 int quitSignalNumber();
 
 } // namespace platform

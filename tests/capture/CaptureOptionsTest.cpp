@@ -90,6 +90,44 @@ TEST(CaptureOptions, RejectsWhatCannotBeHonoured) {
     }
 }
 
+// A kept or dropped frame must be one the run renders: frames 0 to N - 1 of --frames N, given
+// before or after it. The message names the first frame past the end.
+TEST(CaptureOptions, KeptAndDroppedFramesLieWithinTheRun) {
+    const struct {
+        std::vector<const char*> args;
+        const char* refusal; // empty: accepted
+    } cases[] = {
+        {{"--frames", "10", "--keep", "9"}, ""},
+        {{"--frames", "300", "--keep", "0-298/100"}, ""},
+        {{"--frames", "120", "--keep", "100-150/100"}, ""}, // keeps frame 100 alone
+        {{"--keep", "299"}, ""},                            // the default 300 frames
+        {{"--frames", "5", "--drop", "10,10@4"}, ""},
+        {{"--frames", "10", "--keep", "20"},
+         "--keep frame 20 lies past the last frame, 9 (--frames 10)"},
+        {{"--keep", "3,10", "--frames", "10"},
+         "--keep frame 10 lies past the last frame, 9 (--frames 10)"},
+        {{"--frames", "300", "--keep", "0-300/100"},
+         "--keep frame 300 lies past the last frame, 299 (--frames 300)"},
+        {{"--frames", "250", "--keep", "0-9999/100"},
+         "--keep frame 300 lies past the last frame, 249 (--frames 250)"},
+        {{"--keep", "300"}, "--keep frame 300 lies past the last frame, 299 (--frames 300)"},
+        {{"--frames", "5", "--drop", "10,10@500"},
+         "--drop 10,10@500 lies past the last frame, 4 (--frames 5)"},
+        {{"--drop", "10,10@5", "--frames", "5"},
+         "--drop 10,10@5 lies past the last frame, 4 (--frames 5)"},
+    };
+    for (const auto& c : cases) {
+        std::string line;
+        for (const char* a : c.args)
+            line += std::string(a) + " ";
+        SCOPED_TRACE(line);
+        CaptureOptions o;
+        std::string error;
+        EXPECT_EQ(parse(c.args, o, error), c.refusal[0] == '\0');
+        EXPECT_EQ(error, c.refusal);
+    }
+}
+
 TEST(CaptureOptions, SizeAndRealTime) {
     CaptureOptions o;
     std::string error;

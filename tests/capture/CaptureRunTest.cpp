@@ -7,12 +7,16 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <random>
 #include <set>
+#include <thread>
 
 namespace {
 
@@ -144,6 +148,36 @@ std::vector<std::string> ownLines(const std::string& output) {
     return lines;
 }
 
+// The line an interrupted run ends with, read back; `ok` when it has exactly that form.
+struct Interrupted {
+    bool ok = false;
+    std::string signal;
+    long rendered = -1, asked = -1, written = -1;
+    double seconds = 0, rate = 0;
+};
+
+Interrupted readInterrupted(const std::string& line) {
+    Interrupted r;
+    char signal[8] = {};
+    int end = 0;
+    r.ok = std::sscanf(line.c_str(),
+                       "water-capture: interrupted by %7s after %ld of %ld frames in %lf s "
+                       "(%lf frames/s), %ld written%n",
+                       signal, &r.rendered, &r.asked, &r.seconds, &r.rate, &r.written, &end) == 6 &&
+           size_t(end) == line.size();
+    r.signal = signal;
+    return r;
+}
+
+// The quit signals: each ends a run as Ctrl+C does, with 128 + its number.
+struct QuitSignal {
+    int number;
+    const char* name;
+};
+const QuitSignal kQuitSignals[] = {{SIGINT, "SIGINT"},   {SIGTERM, "SIGTERM"},
+                                   {SIGHUP, "SIGHUP"},   {SIGPIPE, "SIGPIPE"},
+                                   {SIGXFSZ, "SIGXFSZ"}, {SIGXCPU, "SIGXCPU"}};
+
 // A picture that cannot be written, and why. Every run keeps frame 30 and each one after it of
 // a run far longer than the test waits: only a run that ends at the first failure passes.
 struct WriteFailure {
@@ -151,7 +185,8 @@ struct WriteFailure {
     const char* folder; // inside the test's folder; holds an earlier f-30.png unless missing
     bool missing;
     bool readOnly;
-    long long fileSizeLimit; // the first kept frame is several times larger
+    long long fileSizeLimit;    // the first kept frame is several times larger
+    bool fileSizeSignalIgnored; // as the program starts: `ulimit -f` leaves SIGXFSZ at default
     const char* reason;
 };
 
@@ -179,6 +214,7 @@ TEST_P(CaptureWriteFailure, EndsAtOnceWithOneLineAndLeavesNoPartialPicture) {
                                     fs::perms::group_read | fs::perms::group_exec);
     subprocess::Options options = inDataFolder();
     options.fileSizeLimit = c.fileSizeLimit;
+    if (c.fileSizeSignalIgnored) options.ignoredSignals = {SIGXFSZ};
     options.obeyPermissions = c.readOnly;
 
     std::string output;
@@ -198,21 +234,21 @@ TEST_P(CaptureWriteFailure, EndsAtOnceWithOneLineAndLeavesNoPartialPicture) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CaptureWriteFailure,
-    ::testing::Values(
-        WriteFailure{"FileSizeLimit", "", false, false, 4096, "File too large"},
-        WriteFailure{"UnwritableFolder", "locked", false, true, -1, "Permission denied"},
-        WriteFailure{"MissingFolder", "missing", true, false, -1, "No such file or directory"}),
-    [](const ::testing::TestParamInfo<WriteFailure>& info) { return info.param.what; });
+INSTANTIATE_TEST_SUITE_P(Cases, CaptureWriteFailure,
+                         ::testing::Values(WriteFailure{"FileSizeLimit", "", false, false, 4096,
+                                                        false, "File too large"},
+                                           WriteFailure{"FileSizeLimitItsSignalIgnored", "", false,
+                                                        false, 4096, true, "File too large"},
+                                           WriteFailure{"UnwritableFolder", "locked", false, true,
+                                                        -1, false, "Permission denied"},
+                                           WriteFailure{"MissingFolder", "missing", true, false, -1,
+                                                        false, "No such file or directory"}),
+                         [](const ::testing::TestParamInfo<WriteFailure>& info) {
+                             return info.param.what;
+                         });
 
 TEST_F(CaptureRun, AnInterruptedRunSaysSoAndItsCountsMatchThePicturesOnDisk) {
-    const struct {
-        int signal;
-        const char* name;
-        int status;
-    } cases[] = {{SIGINT, "SIGINT", 130}, {SIGTERM, "SIGTERM", 143}};
-    for (const auto& c : cases) {
+    for (const QuitSignal& c : kQuitSignals) {
         SCOPED_TRACE(c.name);
         const fs::path folder = out_ / c.name;
         fs::create_directories(folder);
@@ -225,24 +261,17 @@ TEST_F(CaptureRun, AnInterruptedRunSaysSoAndItsCountsMatchThePicturesOnDisk) {
         usleep(500000);
         for (int i = 0; i < 6000 && filesIn(folder).size() < 3 && run.running(); ++i)
             usleep(10000);
-        run.signal(c.signal);
-        ASSERT_EQ(run.wait(60), c.status) << run.output();
+        run.signal(c.number);
+        ASSERT_EQ(run.wait(60), 128 + c.number) << run.output();
 
         const std::vector<std::string> lines = ownLines(run.output());
         ASSERT_EQ(lines.size(), 1u) << run.output();
-        char signal[8] = {};
-        long rendered = -1, asked = -1, written = -1;
-        double seconds = 0, rate = 0;
-        int end = 0;
-        ASSERT_EQ(std::sscanf(lines[0].c_str(),
-                              "water-capture: interrupted by %7s after %ld of %ld frames in %lf s "
-                              "(%lf frames/s), %ld written%n",
-                              signal, &rendered, &asked, &seconds, &rate, &written, &end),
-                  6)
-            << lines[0];
-        EXPECT_EQ(size_t(end), lines[0].size()) << lines[0];
-        EXPECT_STREQ(signal, c.name);
-        EXPECT_EQ(asked, 100000000);
+        const Interrupted summary = readInterrupted(lines[0]);
+        ASSERT_TRUE(summary.ok) << lines[0];
+        EXPECT_EQ(summary.signal, c.name);
+        EXPECT_EQ(summary.asked, 100000000);
+        const long rendered = summary.rendered, written = summary.written;
+        const double seconds = summary.seconds, rate = summary.rate;
 
         // Frames 0, 10, 20 ... up to the last one rendered, each a whole picture.
         EXPECT_EQ(written, (rendered + 9) / 10);
@@ -256,6 +285,103 @@ TEST_F(CaptureRun, AnInterruptedRunSaysSoAndItsCountsMatchThePicturesOnDisk) {
         ASSERT_GT(seconds, 0.1);
         const double expectedRate = rendered / seconds;
         EXPECT_NEAR(rate, expectedRate, expectedRate * 0.006 / seconds + 1);
+    }
+}
+
+// Each quit signal at a random moment of a run that writes every frame, several times: the
+// first within 10 ms of the handlers being in place (the program has opened no file yet), the
+// others anywhere in the first 0.4 s, mostly while a picture is being written. Every run ends
+// with its summary and 128 + the signal, every picture it counts is on disk whole and nothing
+// else is (no temporary file). The moments come from a seed the test prints; setting
+// WATER_SIGNAL_SEED to it repeats them.
+TEST_F(CaptureRun, EveryQuitSignalAtARandomMomentLeavesWholePicturesAndTheSummary) {
+    unsigned seed = std::random_device{}();
+    if (const char* fixed = std::getenv("WATER_SIGNAL_SEED")) seed = unsigned(std::atol(fixed));
+    std::printf("WATER_SIGNAL_SEED=%u\n", seed);
+    SCOPED_TRACE("WATER_SIGNAL_SEED=" + std::to_string(seed));
+    std::mt19937 random(seed);
+    std::vector<int> all;
+    for (const QuitSignal& q : kQuitSignals)
+        all.push_back(q.number);
+    for (const QuitSignal& c : kQuitSignals) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            const double latest = attempt == 0 ? 0.010 : 0.400;
+            const double delay = std::uniform_real_distribution<double>(0, latest)(random);
+            SCOPED_TRACE(std::string(c.name) + " after " + std::to_string(delay) + " s");
+            const fs::path folder = out_ / (std::string(c.name) + "-" + std::to_string(attempt));
+            fs::create_directories(folder);
+            subprocess::Process run(argv({"-n", "100000000", "-k", "0-99999999", "-s", "64x48",
+                                          "-o", (folder / "f-%d.png").string()}),
+                                    inDataFolder());
+            ASSERT_TRUE(run.started());
+            // Before its handlers are in place the program is still being loaded: a signal then
+            // ends it as it ends any program.
+            const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+            while (!run.catches(all) && run.running() &&
+                   std::chrono::steady_clock::now() < deadline)
+                std::this_thread::sleep_for(std::chrono::microseconds(200));
+            ASSERT_TRUE(run.catches(all)) << run.outputSoFar();
+            std::this_thread::sleep_for(std::chrono::duration<double>(delay));
+            run.signal(c.number);
+            ASSERT_EQ(run.wait(60), 128 + c.number) << run.output();
+
+            const std::vector<std::string> lines = ownLines(run.output());
+            ASSERT_EQ(lines.size(), 1u) << run.output();
+            const Interrupted summary = readInterrupted(lines[0]);
+            ASSERT_TRUE(summary.ok) << lines[0];
+            EXPECT_EQ(summary.signal, c.name);
+            EXPECT_EQ(summary.written, summary.rendered);
+            std::set<std::string> expected;
+            for (long frame = 0; frame < summary.rendered; ++frame)
+                expected.insert("f-" + std::to_string(frame) + ".png");
+            EXPECT_EQ(filesIn(folder), expected);
+            for (const std::string& name : expected)
+                EXPECT_EQ(readRgbPng((folder / name).string()).width, 64) << name;
+        }
+    }
+}
+
+// Whatever cannot be done ends with a status other than 0 and a line that says what: output
+// that standard output lost, frames the run never reaches.
+TEST_F(CaptureRun, WhatCannotBeDoneIsNeverStatusZero) {
+    const std::string out = (out_ / "f%d.png").string();
+    const struct {
+        const char* name;
+        std::vector<std::string> args;
+        const char* standardOutput; // empty: the test's pipe
+        int status;
+        const char* says;
+    } cases[] = {
+        {"standard output on a full disk",
+         {"-n", "3", "-o", out},
+         "/dev/full",
+         1,
+         "water-capture: write error: No space left on device"},
+        {"help on a full disk",
+         {"--help"},
+         "/dev/full",
+         1,
+         "water-capture: write error: No space left on device"},
+        {"a kept frame past the end",
+         {"--frames", "10", "--keep", "20", "-o", out},
+         "",
+         2,
+         "water-capture: --keep frame 20 lies past the last frame, 9 (--frames 10)"},
+        {"a drop past the end",
+         {"--frames", "5", "--drop", "10,10@500", "-o", out},
+         "",
+         2,
+         "water-capture: --drop 10,10@500 lies past the last frame, 4 (--frames 5)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        subprocess::Options options = inDataFolder();
+        options.standardOutput = c.standardOutput;
+        std::string output;
+        EXPECT_EQ(capture(c.args, &output, options), c.status) << output;
+        EXPECT_NE(output.find(std::string(c.says) + "\n"), std::string::npos) << output;
+        for (const std::string& name : filesIn(out_))
+            EXPECT_EQ(name.find(".tmp"), std::string::npos) << name;
     }
 }
 

@@ -60,6 +60,46 @@ TEST(Window, ShowsMovingWaterAndQuitsCleanly) {
     EXPECT_NE(demo.output().find("GL version"), std::string::npos) << demo.output();
 }
 
+// Without its images the scene shows only the clear colour, as it always did; the demo now says
+// which file it tried and why, on the terminal and in the title (after the frame rate, which
+// keeps changing).
+TEST(Window, WithoutItsImagesItShowsTheClearColourAndSaysWhyInItsTitle) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start: " << display.serverOutput();
+    const std::string folder = "/nonexistent-water-images";
+    subprocess::Process demo(
+        {WATER_DEMO}, {.workingDirectory = WATER_DATA_DIR,
+                       .environment = {"DISPLAY=" + display.name(), "WATER_IMAGE_DIR=" + folder},
+                       .unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}});
+    ASSERT_TRUE(demo.started());
+    const std::string why = "cannot read " + folder + "/sky.raw: No such file or directory";
+
+    // The title carries the reason from the start and still after the frame rate comes in.
+    std::string title;
+    const auto deadline = std::chrono::steady_clock::now() + 20s;
+    while (std::chrono::steady_clock::now() < deadline && demo.running()) {
+        title = display.windowName("water-demo");
+        if (title.find("frames/s") != std::string::npos) break;
+        std::this_thread::sleep_for(200ms);
+    }
+    ASSERT_TRUE(demo.running()) << demo.output();
+    EXPECT_TRUE(title.ends_with(" frames/s: " + why)) << title;
+
+    const uint32_t clear = 74u << 16 | 77u << 8 | 99u;
+    size_t clearPixels = 0;
+    for (uint32_t p : display.screenshot())
+        clearPixels += p == clear;
+    EXPECT_GT(clearPixels, 320u * 480 / 2) << "the clear colour does not fill the picture";
+    EXPECT_EQ(waterPixels(display.screenshot()), 0u);
+
+    demo.signal(SIGTERM);
+    EXPECT_EQ(demo.wait(10), 0) << demo.output();
+    EXPECT_NE(
+        demo.output().find("\nCouldn't open /tmp/kelvraGL version 1.5\nwater-demo: " + why + "\n"),
+        std::string::npos)
+        << demo.output();
+}
+
 TEST(Window, WithoutADisplayItSaysHowToCaptureInstead) {
     std::string output;
     const int status = subprocess::run({WATER_DEMO},
@@ -80,7 +120,8 @@ namespace {
 struct OptionCase {
     std::vector<std::string> options;
     int status;
-    const char* starts; // what the output begins with
+    const char* starts;              // what the output begins with
+    const char* standardOutput = ""; // a file in place of the test's pipe, such as /dev/full
 };
 
 TEST(Window, OptionsAndTheirErrors) {
@@ -100,6 +141,9 @@ TEST(Window, OptionsAndTheirErrors) {
          "water-demo: --size takes WIDTHxHEIGHT from 1x1 to 8192x8192, not 'abc'"},
         {{"--size"}, 2, "water-demo: --size needs a value"},
         {{"--size", "640x960", "--help"}, 0, "Usage: water-demo"},
+        // Output that did not reach standard output is a failure, as for the GNU tools.
+        {{"--help"}, 1, "water-demo: write error: No space left on device\n", "/dev/full"},
+        {{"--version"}, 1, "water-demo: write error: No space left on device\n", "/dev/full"},
     };
     for (const OptionCase& c : cases) {
         std::vector<std::string> argv{WATER_DEMO};
@@ -107,6 +151,7 @@ TEST(Window, OptionsAndTheirErrors) {
         std::string output;
         subprocess::Options options;
         options.unset = {"DISPLAY", "WAYLAND_DISPLAY"};
+        options.standardOutput = c.standardOutput;
         EXPECT_EQ(subprocess::run(argv, options, 30, &output), c.status) << c.options[0];
         EXPECT_EQ(output.rfind(c.starts, 0), 0u) << c.options[0] << ": " << output;
     }

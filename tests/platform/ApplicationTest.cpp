@@ -6,10 +6,16 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <sys/resource.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <csignal>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -157,9 +163,11 @@ TEST_F(ApplicationTest, RealTimeTicksKeepTheirRateAndSleepInBetween) {
     EXPECT_LT(cpu, wall * 0.3);
 }
 
+extern "C" void formerHandler(int) {}
+
 TEST_F(ApplicationTest, SignalEndsTheRunGracefullyAndTheFormerHandlerComesBack) {
     struct sigaction mine = {}, before = {}, after = {};
-    mine.sa_handler = SIG_IGN;
+    mine.sa_handler = formerHandler;
     sigaction(SIGTERM, &mine, &before);
     for (int sig : {SIGINT, SIGTERM}) {
         for (bool realTime : {false, true}) {
@@ -175,7 +183,7 @@ TEST_F(ApplicationTest, SignalEndsTheRunGracefullyAndTheFormerHandlerComesBack) 
         }
     }
     sigaction(SIGTERM, nullptr, &after);
-    EXPECT_EQ(after.sa_handler, SIG_IGN);
+    EXPECT_EQ(after.sa_handler, formerHandler);
     sigaction(SIGTERM, &before, nullptr);
 }
 
@@ -195,6 +203,10 @@ TEST_F(ApplicationTest, TheResultTellsHowManyFramesDrewAndWhichSignalEndedTheRun
         {"a signal while the last frame draws: finished", 3, 3, SIGINT, 0, 3, 0},
         {"the caller stops it", 10, 0, 0, 2, 2, 0},
         {"the caller stops it as a signal arrives", 10, 2, SIGTERM, 2, 2, 0},
+        {"SIGHUP: the terminal closed", 0, 2, SIGHUP, 0, 2, SIGHUP},
+        {"SIGPIPE: a reader went away", 0, 2, SIGPIPE, 0, 2, SIGPIPE},
+        {"SIGXCPU: the processor-time limit", 0, 2, SIGXCPU, 0, 2, SIGXCPU},
+        {"SIGXFSZ sent to it", 0, 2, SIGXFSZ, 0, 2, SIGXFSZ},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -216,6 +228,54 @@ TEST_F(ApplicationTest, TheResultTellsHowManyFramesDrewAndWhichSignalEndedTheRun
         EXPECT_EQ(result.quitSignal, c.quitSignal);
         EXPECT_EQ(std::count(journal().begin(), journal().end(), "terminate"), 1);
     }
+}
+
+// Signals that do not end a run: one the program was started with ignored (nohup), and the
+// SIGXFSZ of the file-size limit, whose write fails with EFBIG for the writer to report.
+TEST_F(ApplicationTest, AnIgnoredSignalAndTheFileSizeLimitsOwnSignalLeaveTheRunGoing) {
+    const std::string scratch = testing::TempDir() + "/file-size-limit-" + std::to_string(getpid());
+    int writeError = 0;
+    const struct {
+        const char* what;
+        int ignored; // ignored before the run starts, 0: none
+        std::function<void()> atTick2;
+    } cases[] = {
+        {"SIGHUP ignored from the start", SIGHUP, [] { std::raise(SIGHUP); }},
+        {"a write past the file-size limit", 0,
+         [&] {
+             rlimit before{};
+             getrlimit(RLIMIT_FSIZE, &before);
+             const rlimit small{4096, before.rlim_max};
+             setrlimit(RLIMIT_FSIZE, &small);
+             const int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+             const std::vector<char> bytes(8192);
+             writeError = write(fd, bytes.data(), bytes.size()) == 4096 &&
+                                  write(fd, bytes.data(), bytes.size()) < 0
+                              ? errno
+                              : 0;
+             close(fd);
+             setrlimit(RLIMIT_FSIZE, &before);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        runner_doubles::resetDoubles();
+        struct sigaction ignore = {}, before = {};
+        ignore.sa_handler = SIG_IGN;
+        if (c.ignored != 0) sigaction(c.ignored, &ignore, &before);
+        TickingApp::onTick = [&](TickingApp& app) {
+            if (app.tickDates.size() == 2) c.atTick2();
+        };
+        UIApplicationRunOptions o = headless(5);
+        UIApplicationRunResult result;
+        o.result = &result;
+        EXPECT_EQ(run(o), 0);
+        EXPECT_EQ(result.frames, 5);
+        EXPECT_EQ(result.quitSignal, 0);
+        if (c.ignored != 0) sigaction(c.ignored, &before, nullptr);
+    }
+    EXPECT_EQ(writeError, EFBIG);
+    unlink(scratch.c_str());
 }
 
 TEST_F(ApplicationTest, InvalidRunOptionsAreRefusedBeforeAnythingIsCreated) {

@@ -24,18 +24,30 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
     if (pid_ == 0) {
         dup2(fds[1], STDOUT_FILENO);
         dup2(fds[1], STDERR_FILENO);
+        if (!options.standardOutput.empty()) {
+            const int out = open(options.standardOutput.c_str(), O_WRONLY | O_CLOEXEC);
+            if (out < 0 || dup2(out, STDOUT_FILENO) < 0) _exit(kSetupFailed);
+        }
+        // Dispositions survive exec: the program starts as from a shell, not as the test runs.
+        for (int number = 1; number < NSIG; ++number)
+            ::signal(number, SIG_DFL);
+        for (int number : options.ignoredSignals)
+            ::signal(number, SIG_IGN);
+        sigset_t none;
+        sigemptyset(&none);
+        sigprocmask(SIG_SETMASK, &none, nullptr);
         if (!options.workingDirectory.empty() && chdir(options.workingDirectory.c_str()) != 0)
             _exit(126);
         for (const std::string& name : options.unset)
             unsetenv(name.c_str());
         if (options.fileSizeLimit >= 0) {
             const rlimit limit{rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
-            ::signal(SIGXFSZ, SIG_IGN); // an ignored signal stays ignored across exec
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kSetupFailed);
         }
         // Dropped from the bounding set: root's capabilities after exec come from it.
         if (options.obeyPermissions && geteuid() == 0 &&
-            prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0)
+            (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
+             prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
             _exit(kSetupFailed);
         for (const std::string& entry : options.environment) {
             const size_t eq = entry.find('=');
@@ -88,6 +100,22 @@ bool Process::running() {
         return false;
     }
     return true;
+}
+
+bool Process::catches(const std::vector<int>& signals) const {
+    if (pid_ <= 0) return false;
+    std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+    std::string line;
+    while (std::getline(status, line)) {
+        if (line.rfind("SigCgt:", 0) != 0) continue;
+        std::istringstream hex(line.substr(7));
+        unsigned long long caught = 0;
+        hex >> std::hex >> caught;
+        for (int number : signals)
+            if ((caught >> (number - 1) & 1) == 0) return false;
+        return true;
+    }
+    return false;
 }
 
 void Process::signal(int number) {

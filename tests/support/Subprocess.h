@@ -12,11 +12,17 @@ struct Options {
     std::string workingDirectory;         // empty: the test's own
     std::vector<std::string> environment; // NAME=value entries added to (or replacing) ours
     std::vector<std::string> unset;       // names removed from the environment
-    // The largest file the program may write, in bytes (RLIMIT_FSIZE), with SIGXFSZ ignored so
-    // that a write past it fails with EFBIG rather than killing the program; negative: no limit.
+    // The largest file the program may write, in bytes (RLIMIT_FSIZE), as `ulimit -f` sets it;
+    // negative: no limit. SIGXFSZ keeps its default action unless listed in ignoredSignals.
     long long fileSizeLimit = -1;
-    // Run as root without CAP_DAC_OVERRIDE, so that permission bits bind the program as they
-    // bind any user. No effect for other users. See canObeyPermissions().
+    // Signals the program starts with ignored, as nohup or a shell's background job leaves them;
+    // every other signal starts with its default action, whatever the test's own are.
+    std::vector<int> ignoredSignals = {};
+    // A file standard output goes to (opened for writing, such as /dev/full); empty: the pipe the
+    // output is collected from.
+    std::string standardOutput = {};
+    // Run as root without CAP_DAC_OVERRIDE and CAP_DAC_READ_SEARCH, so that permission bits bind
+    // the program as they bind any user. No effect for other users. See canObeyPermissions().
     bool obeyPermissions = false;
 };
 
@@ -34,6 +40,8 @@ class Process {
     Process& operator=(const Process&) = delete;
 
     bool started() const { return pid_ > 0; }
+    // Whether the program has handlers in place for all of `signals` (its SigCgt in /proc).
+    bool catches(const std::vector<int>& signals) const;
     bool running();
     void signal(int number);
     // Waits up to timeoutSeconds; the exit status, or -1 for a timeout or a death by signal.

@@ -29,7 +29,7 @@ template <class App, class... Args> UIApplicationClass UIApplicationClassOf(Args
 // How a run ended, for programs that report it.
 struct UIApplicationRunResult {
     long frames = 0;    // display passes that drew
-    int quitSignal = 0; // SIGINT or SIGTERM when one ended the run early, otherwise 0
+    int quitSignal = 0; // the quit signal that ended the run early (QuitSignalScope.h), or 0
 };
 
 struct UIApplicationRunOptions {
@@ -59,7 +59,7 @@ struct UIApplicationRunOptions {
 };
 
 // Creates the application object, sends the launch notification, runs the run loop until
-// the window closes (or Esc, Ctrl+Q, SIGINT, SIGTERM, maxFrames) and sends the termination
+// the window closes (or Esc, Ctrl+Q, a quit signal, maxFrames) and sends the termination
 // notification. Returns the exit status: 0, or 1 when the backend could not start (one line
 // on standard error says why; the application object is then never created).
 int UIApplicationMain(int argc, char** argv, UIApplicationClass appClass);
