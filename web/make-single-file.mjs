@@ -30,6 +30,8 @@ function replaceOnce(text, what, by, where) {
 }
 
 let page = fs.readFileSync(pageFile, 'utf8');
+// Opened from disk there is no service worker to register, and no register.js beside it.
+page = replaceOnce(page, '<script src="register.js" defer></script>\n', '', pageFile);
 page = replaceOnce(page, '<script src="page-controls.js" defer></script>',
                    `<style id="page-controls-style">\n${fs.readFileSync(cssFile, 'utf8')}</style>\n` +
                    `<script>\n${read(controlsFile)}</script>\n` +

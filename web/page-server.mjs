@@ -15,6 +15,8 @@ const types = {
   '.css': 'text/css',
   '.wasm': 'application/wasm',
   '.data': 'application/octet-stream',
+  '.webmanifest': 'application/manifest+json',
+  '.png': 'image/png',
 };
 const compressible = new Set(['.html', '.js', '.mjs', '.css', '.wasm']);
 
@@ -73,6 +75,8 @@ export function serve(folder, { hide = [], port = 0 } = {}) {
     const extension = path.extname(file);
     const headers = {
       'Content-Type': types[extension] ?? 'application/octet-stream',
+      // Never kept by the browser: the service worker's script, above all, is read afresh on
+      // each check, so that a new version served is seen at once.
       'Cache-Control': 'no-store',
     };
     if (!compressible.has(extension)) {
