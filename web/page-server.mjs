@@ -1,5 +1,6 @@
 // A static file server on 127.0.0.1 only, for the page's folder; `hide` names files it answers
-// 404 for (a deployment that lost one); port 0 takes a free port.
+// 404 for (a deployment that lost one); `extra` maps more names to files elsewhere (a test's
+// own pages); port 0 takes a free port.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -12,12 +13,13 @@ const types = {
   '.data': 'application/octet-stream',
 };
 
-export function serve(folder, { hide = [], port = 0 } = {}) {
+export function serve(folder, { hide = [], extra = {}, port = 0 } = {}) {
   folder = path.resolve(folder);
   const server = http.createServer((request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1);
-    const file = path.join(folder, name || 'water-demo.html');
-    if (hide.includes(path.basename(file)) || !file.startsWith(folder + path.sep) ||
+    const extraFile = Object.hasOwn(extra, name) ? extra[name] : null;
+    const file = extraFile ?? path.join(folder, name || 'water-demo.html');
+    if (hide.includes(path.basename(file)) || (!extraFile && !file.startsWith(folder + path.sep)) ||
         !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found');

@@ -20,7 +20,7 @@ let coreLoad = null;
 let dataLoad = null;
 
 function loadCore() {
-  coreLoad ??= import(new URL(coreScript, here).href).then((m) => m.default, () => {
+  coreLoad ??= import(new URL(coreScript, here).href).then((m) => m, () => {
     coreLoad = null;
     throw new Error(`The water's program (${coreScript}) could not be loaded.`);
   });
@@ -45,11 +45,24 @@ function hasWebGL() {
   return true;
 }
 
+// The widest picture the scene fills: its camera sees the water edge to edge across a 2:3
+// screen, and beside it on a wider one.
+export const widestAspect = 2 / 3;
+
 // The canvas's backing store for an element of cssWidth x cssHeight CSS pixels: its physical
-// pixels, scaled down with the aspect kept when there are more than maxPixels.
-export function backingStoreSize(cssWidth, cssHeight, ratio, maxPixels = defaultMaxPixels) {
-  let width = Math.max(1, cssWidth * ratio);
-  let height = Math.max(1, cssHeight * ratio);
+// pixels, scaled down with the aspect kept when there are more than maxPixels. An element
+// wider than the scene fills gets a picture of the widest aspect instead, as wide as the element
+// with 'cover' (cut above and below) or as tall with 'contain' (bars beside it).
+export function backingStoreSize(cssWidth, cssHeight, ratio, maxPixels = defaultMaxPixels,
+                                 fit = 'cover') {
+  cssWidth = Math.max(1, cssWidth);
+  cssHeight = Math.max(1, cssHeight);
+  if (cssWidth > cssHeight * widestAspect) {
+    if (fit === 'cover') cssHeight = cssWidth / widestAspect;
+    else cssWidth = cssHeight * widestAspect;
+  }
+  let width = cssWidth * ratio;
+  let height = cssHeight * ratio;
   if (width * height > maxPixels) {
     const scale = Math.sqrt(maxPixels / (width * height));
     width *= scale;
@@ -69,11 +82,13 @@ class Water extends EventTarget {
   #resize = null;
   #restorePosition = null;
   #destroyed = false;
+  #forget;
   frames = 0;
   finished = false;
 
-  constructor(element, canvas, wrapper, restorePosition) {
+  constructor(element, canvas, wrapper, restorePosition, forget) {
     super();
+    this.#forget = forget;
     this.#element = element;
     this.#canvas = canvas;
     this.#wrapper = wrapper;
@@ -139,6 +154,7 @@ class Water extends EventTarget {
     this.#wrapper.remove();
     this.#restorePosition();
     this.#core = null;
+    this.#forget();
   }
 }
 
@@ -151,7 +167,8 @@ export async function createWater(element, options = {}) {
   const fit = options.fit ?? 'cover';
   if (fit !== 'cover' && fit !== 'contain')
     throw new RangeError(`fit must be 'cover' or 'contain', not '${fit}'`);
-  const [createCore, data] = await Promise.all([loadCore(), loadData()]);
+  const [coreModule, data] = await Promise.all([loadCore(), loadData()]);
+  const createCore = coreModule.default;
 
   // The canvas sits in an element of its own that fills the given one.
   const oldPosition = element.style.position;
@@ -180,8 +197,9 @@ export async function createWater(element, options = {}) {
   const ratio = window.devicePixelRatio || 1;
   const [width, height] = options.size ??
     backingStoreSize(element.clientWidth || 320, element.clientHeight || 480, ratio,
-                     options.maxPixels ?? defaultMaxPixels);
-  const water = new Water(element, canvas, wrapper, restorePosition);
+                     options.maxPixels ?? defaultMaxPixels, fit);
+  const water = new Water(element, canvas, wrapper, restorePosition,
+                          coreModule.forgetGLEmulation ?? (() => {}));
   let startError = null;
   let started = false;
   const fail = (text) => {
