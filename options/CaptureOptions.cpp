@@ -11,8 +11,10 @@
 const char* const kCaptureUsage =
     "Usage: water-capture [options]\n"
     "Runs the water demo without a window and writes frames as PNG files.\n"
-    "Run it in the folder that holds map1.dat and map2.dat; sky.raw and stone3.raw are read\n"
-    "from the folder WATER_IMAGE_DIR names, when set, else from the one chosen at build time.\n"
+    "It reads map1.dat and map2.dat from the working folder, or when that holds neither from\n"
+    "the data folder it was installed with; sky.raw and stone3.raw from the folder\n"
+    "WATER_IMAGE_DIR names, when set, else from its data folder. A relative PATH is taken\n"
+    "from the working folder it was started in.\n"
     "\n"
     "  -n, --frames N      frames to render (default 300)\n"
     "  -k, --keep LIST     frames to write, counted from 0: a comma-separated list of\n"
@@ -25,7 +27,8 @@ const char* const kCaptureUsage =
     "                      top left) in frame N, as a click in the demo; repeatable\n"
     "      --rain          rain on the water, as R in the demo\n"
     "      --clear-water   see-through water, the floor showing, as C in the demo\n"
-    "  -h, --help          show this help\n";
+    "  -h, --help          show this help\n"
+    "      --version       show the version\n";
 
 namespace {
 
@@ -154,6 +157,8 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
         std::string_view v;
         if (arg == "-h" || arg == "--help") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--realtime") {
             options.realTime = true;
         } else if (arg == "--rain") {

@@ -2,6 +2,7 @@
 #include "CaptureOptions.h"
 #include "InteractiveWaterApp.h"
 #include "PngWriter.h"
+#include "ProgramFolders.h"
 #include "platform/NSObject.h"
 #include "platform/UIApplication.h"
 
@@ -21,6 +22,13 @@ int main(int argc, char** argv) {
         std::fputs(kCaptureUsage, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("water-capture %s\n", WATER_VERSION);
+        return 0;
+    }
+    // Pictures go where the user started it, even when it reads its data elsewhere.
+    const RunFolders folders = settleRunFolders("water-capture");
+    if (!folders.mapFolder.empty()) options.output = patternInFolder(options.output, folders.start);
 
     UIApplicationRunOptions run;
     run.backend = UIApplicationRunOptions::Backend::Headless;

@@ -67,7 +67,7 @@ int runInteractive(KeyingHeadless& backend, UIApplicationRunOptions options,
         backend.frameDrawn(frame);
     };
     return platform::runApplication(UIApplicationClassOf<InteractiveWaterApp>(settings), options,
-                                   backend);
+                                    backend);
 }
 
 TEST_F(InteractiveSceneTest, KeysDriveTheViewAndScreenshotsTakeFreeNames) {

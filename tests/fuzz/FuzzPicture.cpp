@@ -1,0 +1,45 @@
+// libFuzzer target: any bytes through the picture reader's in-memory decoder (PNG, JPEG, EXIF),
+// then scaled. Besides the sanitizers' checks: a refusal is one line naming the input, and a
+// picture has the size, channels and pixel count it claims, within the pixel limit.
+#include "pictures/PictureFit.h"
+#include "pictures/PictureLoader.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+namespace {
+
+[[noreturn]] void fail(const std::string& what) {
+    std::fprintf(stderr, "picture fuzz: %s\n", what.c_str());
+    std::abort();
+}
+
+// Small enough that no input takes more than a few megabytes or a moment.
+const pictures::Limits kLimits{1'000'000};
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+    const pictures::PictureResult result = pictures::decodePicture(data, size, "input", kLimits);
+    if (!result) {
+        const std::string& message = result.error().message;
+        if (message.rfind("cannot read input: ", 0) != 0 || message.size() <= 19 ||
+            message.find('\n') != std::string::npos)
+            fail("refused with \"" + message + "\"");
+        return 0;
+    }
+    const pictures::Picture& picture = result.value();
+    if (picture.width <= 0 || picture.height <= 0 ||
+        uint64_t(picture.width) * uint64_t(picture.height) > kLimits.maxPixels)
+        fail("decoded a picture of " + std::to_string(picture.width) + " x " +
+             std::to_string(picture.height));
+    if ((picture.channels != 3 && picture.channels != 4) ||
+        picture.pixels.size() != picture.rowBytes() * std::size_t(picture.height))
+        fail("the pixels do not match the picture's size");
+    const pictures::Picture fitted = pictures::fitPicture(picture, 17, 13);
+    if (fitted.width != 17 || fitted.height != 13 || fitted.channels != picture.channels ||
+        fitted.pixels.size() != fitted.rowBytes() * 13)
+        fail("the fitted picture has the wrong size");
+    return 0;
+}
