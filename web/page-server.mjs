@@ -1,7 +1,8 @@
 // A static file server on 127.0.0.1 only, for the page's folder; `hide` names files it answers
-// 404 for (a deployment that lost one); port 0 takes a free port. What compresses (the page,
-// the scripts, the wasm) goes out as brotli or gzip when the browser accepts it: the page's
-// first frame waits on these downloads, and over a phone's connection their size is the wait.
+// 404 for (a deployment that lost one); `extra` maps more names to files elsewhere (a test's
+// own pages); port 0 takes a free port. What compresses (the page, the scripts, the wasm) goes
+// out as brotli or gzip when the browser accepts it: the page's first frame waits on these
+// downloads, and over a phone's connection their size is the wait.
 import http from 'node:http';
 import fs from 'node:fs';
 import path from 'node:path';
@@ -51,7 +52,7 @@ function compressed(file, encoding, stat) {
   return body;
 }
 
-export function serve(folder, { hide = [], port = 0 } = {}) {
+export function serve(folder, { hide = [], extra = {}, port = 0 } = {}) {
   folder = path.resolve(folder);
   // Compression starts at once, so that visitors seldom wait for it; `ready` says when it is
   // done (a measurement waits for it).
@@ -65,8 +66,9 @@ export function serve(folder, { hide = [], port = 0 } = {}) {
   const ready = Promise.allSettled(warming).then(() => {});
   const server = http.createServer(async (request, response) => {
     const name = decodeURIComponent(new URL(request.url, 'http://host').pathname).slice(1);
-    const file = path.join(folder, name || 'water-demo.html');
-    if (hide.includes(path.basename(file)) || !file.startsWith(folder + path.sep) ||
+    const extraFile = Object.hasOwn(extra, name) ? extra[name] : null;
+    const file = extraFile ?? path.join(folder, name || 'water-demo.html');
+    if (hide.includes(path.basename(file)) || (!extraFile && !file.startsWith(folder + path.sep)) ||
         !fs.existsSync(file) || !fs.statSync(file).isFile()) {
       response.writeHead(404, { 'Content-Type': 'text/plain' });
       response.end('not found');

@@ -61,10 +61,12 @@ export interface Water extends EventTarget {
 }
 
 export const defaultMaxPixels: number;
+/** The widest aspect (width / height) the scene fills without bars. */
+export const widestAspect: number;
 
 /** The backing store for an element of cssWidth x cssHeight at a pixel ratio, capped by maxPixels. */
 export function backingStoreSize(cssWidth: number, cssHeight: number, ratio: number,
-                                 maxPixels?: number): [number, number];
+                                 maxPixels?: number, fit?: 'cover' | 'contain'): [number, number];
 
 /** Puts the water in `element`; rejects with an Error saying why when it cannot run. */
 export function createWater(element: HTMLElement, options?: WaterOptions): Promise<Water>;

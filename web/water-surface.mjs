@@ -33,8 +33,12 @@ let dataLoad = null;
 const inlineCore = typeof inlineWaterCore === 'function' ? inlineWaterCore : null;
 
 function loadCore() {
-  if (inlineCore) return Promise.resolve(inlineCore);
-  coreLoad ??= import(new URL(coreScript, here).href).then((m) => m.default, () => {
+  if (inlineCore) {
+    // The single file: the program's factory and its emulation's names share this scope.
+    return Promise.resolve({ default: inlineCore,
+      forgetGLEmulation: typeof forgetGLEmulation === 'function' ? forgetGLEmulation : undefined });
+  }
+  coreLoad ??= import(new URL(coreScript, here).href).then((m) => m, () => {
     coreLoad = null;
     throw new Error(`The water's program (${coreScript}) could not be loaded.`);
   });
@@ -96,11 +100,24 @@ function hasWebGL() {
   return true;
 }
 
+// The widest picture the scene fills: its camera sees the water edge to edge across a 2:3
+// screen, and beside it on a wider one.
+export const widestAspect = 2 / 3;
+
 // The canvas's backing store for an element of cssWidth x cssHeight CSS pixels: its physical
-// pixels, scaled down with the aspect kept when there are more than maxPixels.
-export function backingStoreSize(cssWidth, cssHeight, ratio, maxPixels = defaultMaxPixels) {
-  let width = Math.max(1, cssWidth * ratio);
-  let height = Math.max(1, cssHeight * ratio);
+// pixels, scaled down with the aspect kept when there are more than maxPixels. An element
+// wider than the scene fills gets a picture of the widest aspect instead, as wide as the element
+// with 'cover' (cut above and below) or as tall with 'contain' (bars beside it).
+export function backingStoreSize(cssWidth, cssHeight, ratio, maxPixels = defaultMaxPixels,
+                                 fit = 'cover') {
+  cssWidth = Math.max(1, cssWidth);
+  cssHeight = Math.max(1, cssHeight);
+  if (cssWidth > cssHeight * widestAspect) {
+    if (fit === 'cover') cssHeight = cssWidth / widestAspect;
+    else cssWidth = cssHeight * widestAspect;
+  }
+  let width = cssWidth * ratio;
+  let height = cssHeight * ratio;
   if (width * height > maxPixels) {
     const scale = Math.sqrt(maxPixels / (width * height));
     width *= scale;
@@ -120,11 +137,13 @@ class Water extends EventTarget {
   #resize = null;
   #restorePosition = null;
   #destroyed = false;
+  #forget;
   frames = 0;
   finished = false;
 
-  constructor(element, canvas, wrapper, restorePosition) {
+  constructor(element, canvas, wrapper, restorePosition, forget) {
     super();
+    this.#forget = forget;
     this.#element = element;
     this.#canvas = canvas;
     this.#wrapper = wrapper;
@@ -190,6 +209,7 @@ class Water extends EventTarget {
     this.#wrapper.remove();
     this.#restorePosition();
     this.#core = null;
+    this.#forget();
   }
 }
 
@@ -204,7 +224,8 @@ export async function createWater(element, options = {}) {
     throw new RangeError(`fit must be 'cover' or 'contain', not '${fit}'`);
   // All three at once: the program's script, its wasm and the drawing of its data.
   const dataDrawn = loadData();
-  const [createCore] = await Promise.all([loadCore(), loadWasm().catch(() => null)]);
+  const [coreModule] = await Promise.all([loadCore(), loadWasm().catch(() => null)]);
+  const createCore = coreModule.default;
 
   // The canvas sits in an element of its own that fills the given one.
   const oldPosition = element.style.position;
@@ -233,8 +254,9 @@ export async function createWater(element, options = {}) {
   const ratio = window.devicePixelRatio || 1;
   const [width, height] = options.size ??
     backingStoreSize(element.clientWidth || 320, element.clientHeight || 480, ratio,
-                     options.maxPixels ?? defaultMaxPixels);
-  const water = new Water(element, canvas, wrapper, restorePosition);
+                     options.maxPixels ?? defaultMaxPixels, fit);
+  const water = new Water(element, canvas, wrapper, restorePosition,
+                          coreModule.forgetGLEmulation ?? (() => {}));
   let startError = null;
   let started = false;
   const fail = (text) => {

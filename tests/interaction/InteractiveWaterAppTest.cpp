@@ -32,11 +32,12 @@ using key_presses::named;
 using key_presses::typed;
 using key_presses::with;
 
-// The headless backend's virtual clock, and the keys listed for after frame n handed over by
-// the wait that follows that frame, as a window's backend hands over what was typed.
+// The headless backend's virtual clock, and the keys (or a page script's commands) listed for
+// after frame n handed over by the wait that follows that frame, as a window's backend hands
+// over what was typed.
 class KeyingHeadless final : public platform::Backend {
   public:
-    explicit KeyingHeadless(std::map<long, std::vector<KeyEvent>> keysAfter)
+    explicit KeyingHeadless(std::map<long, std::vector<platform::InputEvent>> keysAfter)
         : keysAfter_(std::move(keysAfter)) {}
     double now() override { return clock_; }
     bool wait(double deadline, std::vector<platform::InputEvent>& input) override {
@@ -54,7 +55,7 @@ class KeyingHeadless final : public platform::Backend {
     }
 
   private:
-    std::map<long, std::vector<KeyEvent>> keysAfter_;
+    std::map<long, std::vector<platform::InputEvent>> keysAfter_;
     std::vector<platform::InputEvent> due_;
     double clock_ = 0;
 };
@@ -145,3 +146,58 @@ TEST_F(InteractiveSceneTest, AScreenshotThatCannotBeWrittenSaysWhy) {
 }
 
 } // namespace
+
+namespace {
+
+platform::ScriptCommand command(platform::ScriptCommand::Kind kind, bool on = false) {
+    platform::ScriptCommand c;
+    c.kind = kind;
+    c.on = on;
+    return c;
+}
+
+} // namespace
+
+// A page script's commands travel with the keys and set, rather than toggle, what the keys
+// toggle: rain asked for twice stays on, and a key after a command toggles from its state.
+TEST_F(InteractiveSceneTest, ScriptCommandsSetWhatKeysToggle) {
+    writeSolidImages();
+    using Kind = platform::ScriptCommand::Kind;
+    KeyingHeadless backend({
+        {1,
+         {command(Kind::Rain, true), command(Kind::Rain, true), command(Kind::ClearWater, true),
+          command(Kind::Pause)}},
+        {2, {command(Kind::Step)}},
+        {3, {command(Kind::ClearWater, false), typed('r'), command(Kind::Pause)}},
+        {4, {command(Kind::Play), command(Kind::ResetCamera)}},
+    });
+    struct State {
+        bool paused, raining, clear;
+        long steps;
+        bool operator==(const State&) const = default;
+    };
+    std::vector<State> seen;
+    UIApplicationRunOptions options;
+    options.maxFrames = 7;
+    options.onFrame = [&](long, const CoreSurfaceBuffer&) {
+        auto* app = static_cast<InteractiveWaterApp*>(UIApplication::sharedApplication());
+        const InteractiveWaterView* v = app->view();
+        seen.push_back({v->paused(), v->raining(), v->clearWater(), v->waterSteps()});
+    };
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runInteractive(backend, options, {}), 0);
+    testing::internal::GetCapturedStdout();
+    const std::vector<State> expected = {
+        {false, false, false, 1}, {false, false, false, 2}, // running
+        {true, true, true, 2},                              // paused, rain and clear water set
+        {true, true, true, 3},                              // one step
+        {true, false, false, 3},                            // clear water off, R toggles rain
+        {false, false, false, 4}, {false, false, false, 5}, // playing again
+    };
+    ASSERT_EQ(seen.size(), expected.size());
+    for (size_t i = 0; i < seen.size(); ++i) {
+        EXPECT_EQ(seen[i], expected[i])
+            << "frame " << i << ": paused " << seen[i].paused << ", rain " << seen[i].raining
+            << ", clear " << seen[i].clear << ", steps " << seen[i].steps;
+    }
+}

@@ -62,3 +62,46 @@ export async function rows(browser, png, which) {
     await page.close();
   }
 }
+
+// How many pixels of each edge (top, bottom, left and right row or column) are within 1 of
+// the colour `rgb` in every channel.
+export async function edgePixelsOf(browser, png, rgb) {
+  const page = await browser.newPage();
+  try {
+    return await inPage(page, [png], new Function('images', `
+      const [image] = images;
+      const colour = ${JSON.stringify(rgb)};
+      const is = (x, y) => {
+        const i = (y * image.width + x) * 4;
+        return colour.every((v, c) => Math.abs(image.data[i + c] - v) <= 1);
+      };
+      const count = (n, at) => { let k = 0; for (let i = 0; i < n; ++i) k += at(i) ? 1 : 0; return k; };
+      const w = image.width, h = image.height;
+      return { top: count(w, (x) => is(x, 0)), bottom: count(w, (x) => is(x, h - 1)),
+               left: count(h, (y) => is(0, y)), right: count(h, (y) => is(w - 1, y)) };`));
+  } finally {
+    await page.close();
+  }
+}
+
+// Where two pictures of one size differ by more than `threshold` in a channel: the centre of
+// those pixels, and how many there are.
+export async function changedCentre(browser, pngA, pngB, threshold) {
+  const page = await browser.newPage();
+  try {
+    return await inPage(page, [pngA, pngB], new Function('images', `
+      const [a, b] = images;
+      let sx = 0, sy = 0, n = 0;
+      for (let y = 0; y < a.height; ++y)
+        for (let x = 0; x < a.width; ++x) {
+          const i = (y * a.width + x) * 4;
+          for (let c = 0; c < 3; ++c)
+            if (Math.abs(a.data[i + c] - b.data[i + c]) > ${threshold}) {
+              sx += x; sy += y; ++n; break;
+            }
+        }
+      return { x: sx / n, y: sy / n, count: n };`));
+  } finally {
+    await page.close();
+  }
+}
