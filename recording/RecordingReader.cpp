@@ -154,8 +154,9 @@ class Reader {
             if (!real(w[3], e.x) || !real(w[4], e.y))
                 return fail("a touch's X and Y are numbers of screen points");
             if (!whole(w[6], e.taps) || e.taps < 1 || e.taps > 9 || !whole(w[8], e.fingers) ||
-                e.fingers < 1 || e.fingers > 3)
-                return fail("a touch has 1 to 9 taps and 1 to 3 fingers");
+                e.fingers < 0 || e.fingers > 3)
+                return fail(
+                    "a touch has 1 to 9 taps and 0 to 3 fingers (0: as the last one lifts)");
             return true;
         }
         if (what == "drop") {

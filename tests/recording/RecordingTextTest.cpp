@@ -25,7 +25,7 @@ Recording everyKind() {
         {0, K::ClearWaterOn},
         {3, K::TouchDown, 100.25f, 0.1f, 2, 1},
         {4, K::TouchDragged, 101.33333f, 7.0e-3f, 1, 3},
-        {4, K::TouchUp, 319.99998f, 479.5f, 1, 2},
+        {4, K::TouchUp, 319.99998f, 479.5f, 1, 0}, // the last finger lifted
         {9, K::Drop, 0.0f, 479.0f},
         {9, K::Pause},
         {10, K::Step},
@@ -122,7 +122,7 @@ TEST(RecordingText, AWrongTextIsRefusedAtItsLineSayingWhy) {
         {"touch point", head + "3 touch down x 2 taps 1 fingers 1\n" + end, 4,
          "numbers of screen points"},
         {"not a number point", head + "3 drop nan 2\n" + end, 4, "'drop' takes"},
-        {"four fingers", head + "3 touch up 1 2 taps 1 fingers 4\n" + end, 4, "1 to 3 fingers"},
+        {"four fingers", head + "3 touch up 1 2 taps 1 fingers 4\n" + end, 4, "0 to 3 fingers"},
         {"rain maybe", head + "3 rain maybe\n" + end, 4, "'rain' takes on or off"},
         {"pause with more", head + "3 pause now\n" + end, 4, "'pause' takes nothing more"},
         {"short digest", head + "30 checkpoint abc\n" + end, 4, "16 hexadecimal digits"},
