@@ -24,6 +24,11 @@ class WholeFile {
     // Gives up: removes the temporary file and records why; commit() then reports `reason`.
     void abandon(const std::string& reason);
 
+    // The temporary file's name, for a writer that opens the file itself (FFmpeg reopens it by
+    // name to move its index to the front). commit() flushes what it wrote too: the data is
+    // the same file's, whichever descriptor wrote it.
+    const std::string& temporaryPath() const { return temporary_; }
+
     // Empty, or one line: "cannot write PATH: REASON" (REASON as strerror gives it).
     const std::string& error() const { return error_; }
 
