@@ -3,7 +3,7 @@
 #include "CaptureOptions.h"
 #include "InteractiveWaterApp.h"
 #include "PlaySession.h"
-#include "PngWriter.h"
+#include "PngDump.h"
 #include "RecordingFile.h"
 #include "clips/ClipWriter.h"
 #include "platform/NSObject.h"
@@ -152,17 +152,18 @@ int main(int argc, char** argv) {
     long written = 0;
     std::string failure;
     std::vector<std::uint8_t> rgb;
+    std::unique_ptr<PngDump> dump;
+    if (!clip) dump = std::make_unique<PngDump>();
     run.onFrame = [&](long frame, const CoreSurfaceBuffer& pixels) {
         if (!keeps(frame)) return;
         if (clipWriter) {
             if (clipWriter->addFrame(rgbFrame(pixels, rgb), failure)) ++written;
             return;
         }
-        failure = writePng565(pixels, options.pathFor(frame));
-        if (failure.empty()) ++written;
+        dump->add(pixels, options.pathFor(frame));
     };
     // The first file that cannot be written ends the run: the frames after it would be lost too.
-    run.stopAfterFrame = [&] { return !failure.empty(); };
+    run.stopAfterFrame = [&] { return !failure.empty() || (dump && dump->failed()); };
     UIApplicationRunResult result;
     run.result = &result;
 
@@ -179,6 +180,11 @@ int main(int argc, char** argv) {
         if (isatty(STDERR_FILENO)) std::fputc('\n', stderr); // after the progress line
     }
     clipWriter.reset(); // an unfinished clip leaves nothing
+    if (dump) {
+        const std::string dumped = dump->finish();
+        if (failure.empty()) failure = dumped;
+        written = dump->written();
+    }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 
