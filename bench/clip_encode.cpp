@@ -5,6 +5,7 @@
 //   clip-encode [FOLDER [FRAMES]]   writes FOLDER/clip-encode.webp and .mp4 (default /tmp, 300)
 #include "ImageFolder.h"
 #include "InteractiveWaterApp.h"
+#include "PlaySession.h"
 #include "clips/ClipWriter.h"
 #include "platform/NSObject.h"
 #include "platform/Pixel565.h"
@@ -38,7 +39,9 @@ std::vector<Rgb> renderWater(long frames) {
     run.realTime = false;
     InteractiveWaterApp::Settings settings;
     settings.title = "clip-encode";
-    settings.rain = true;
+    recording::Recording rain;
+    rain.events.push_back({.kind = recording::Event::Kind::RainOn});
+    settings.session = std::make_shared<PlaySession>(rain, PlaySession::Mode::Script);
     run.onFrame = [&](long, const CoreSurfaceBuffer& pixels) {
         Rgb& rgb = pictures.emplace_back();
         rgb.reserve(std::size_t{kWidth} * kHeight * 3);

@@ -2,6 +2,7 @@
 
 #include "SceneImageFiles.h"
 #include "Screenshot.h"
+#include "TestGLView.h"
 
 #include "platform/WindowControl.h"
 
@@ -21,10 +22,17 @@ void say(const std::string& line) {
 TestGLView* InteractiveWaterApp::newSceneView() {
     // The run's settings are plain flags and a schedule: they may be given before set-up.
     auto* view = new InteractiveWaterView;
-    view->setRaining(settings_.rain);
-    view->setClearWater(settings_.clearWater);
-    for (const Settings::Drop& drop : settings_.drops)
-        view->scheduleDrop(CGPoint{drop.x, drop.y}, drop.frame);
+    if (PlaySession* session = settings_.session.get()) {
+        session->attach(*view);
+        view->setTouchFilter([session, view](recording::Event::Kind phase, const GSEvent& touch) {
+            if (!session->acceptsInput(view->framesDrawn())) return false;
+            session->noteTouch(phase, touch, view->framesDrawn());
+            return true;
+        });
+    } else {
+        view->setRainSeed(static_cast<std::uint64_t>(
+            std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
     return view;
 }
 
@@ -58,8 +66,47 @@ void InteractiveWaterApp::update() {
     }
 }
 
+void InteractiveWaterApp::applicationWillTerminate() {
+    InteractiveWaterView* v = view();
+    if (settings_.session && v != nullptr && gFlotte != nullptr)
+        settings_.session->finish(v->framesDrawn(), *gFlotte);
+    GLViewTestApp::applicationWillTerminate();
+}
+
 void InteractiveWaterApp::keyDown(const platform::KeyEvent& key) {
-    if (const std::optional<KeyCommand> command = commandForKey(key)) perform(*command);
+    const std::optional<KeyCommand> command = commandForKey(key);
+    if (!command) return;
+    InteractiveWaterView* v = view();
+    PlaySession* session = settings_.session.get();
+    const bool drawn = *command == KeyCommand::TogglePause || *command == KeyCommand::Step ||
+                       *command == KeyCommand::ToggleRain ||
+                       *command == KeyCommand::ToggleClearWater;
+    if (!drawn || session == nullptr || v == nullptr) {
+        perform(*command);
+        return;
+    }
+    // What changes the drawing is refused during a replay, and recorded with what it did.
+    const long frame = v->framesDrawn();
+    if (!session->acceptsInput(frame)) return;
+    const bool wasPaused = v->paused();
+    perform(*command);
+    using K = recording::Event::Kind;
+    switch (*command) {
+    case KeyCommand::TogglePause:
+        session->note(v->paused() ? K::Pause : K::Resume, frame);
+        break;
+    case KeyCommand::Step:
+        if (wasPaused) session->note(K::Step, frame);
+        break;
+    case KeyCommand::ToggleRain:
+        session->note(v->raining() ? K::RainOn : K::RainOff, frame);
+        break;
+    case KeyCommand::ToggleClearWater:
+        session->note(v->clearWater() ? K::ClearWaterOn : K::ClearWaterOff, frame);
+        break;
+    default:
+        break;
+    }
 }
 
 void InteractiveWaterApp::perform(KeyCommand command) {

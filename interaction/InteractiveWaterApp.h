@@ -6,10 +6,12 @@
 #include "GLViewTestApp.h"
 #include "InteractiveWaterView.h"
 #include "KeyCommands.h"
+#include "PlaySession.h"
 
 #include "platform/KeyResponder.h"
 #include "platform/ScriptCommand.h"
 
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -18,15 +20,11 @@ class InteractiveWaterApp : public GLViewTestApp,
                             public platform::KeyResponder,
                             public platform::ScriptCommandResponder {
   public:
-    // How a run starts (water-capture scripts it); the run's application factory carries them.
+    // How a run starts; the run's application factory carries them.
     struct Settings {
-        bool rain = false;
-        bool clearWater = false;
-        struct Drop {
-            float x, y; // screen point
-            long frame; // from 0
-        };
-        std::vector<Drop> drops;
+        // What to play and whether to record (a command line's drops, rain and clear water are
+        // a script too); none: the person plays alone, with rain from a seed of the clock.
+        std::shared_ptr<PlaySession> session;
         std::string title = "water-demo";
         std::string screenshotFolder = ".";
     };
@@ -42,6 +40,8 @@ class InteractiveWaterApp : public GLViewTestApp,
     void scriptCommand(const platform::ScriptCommand& command) override;
     // The scene's timer tick, which also keeps the frame rate in the title.
     void update() override;
+    // Ends the session (its last digest) before the scene goes.
+    void applicationWillTerminate() override;
 
     InteractiveWaterView* view() const;
 

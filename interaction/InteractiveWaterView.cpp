@@ -8,6 +8,7 @@
 #include <algorithm>
 
 void InteractiveWaterView::drawRect(CGRect /*rect*/) {
+    if (beforeFrame_) beforeFrame_(framesDrawn_);
     const bool advance = !paused_ || stepRequested_;
     stepRequested_ = false;
     drawScene(advance);
@@ -45,7 +46,13 @@ void InteractiveWaterView::disturbWater() {
         }
         drops_.erase(std::remove_if(drops_.begin(), drops_.end(), due), drops_.end());
     }
-    if (raining_ && waterSteps_ % kStepsPerRaindrop == 0) gFlotte->randomWave();
+    if (raining_ && waterSteps_ % kStepsPerRaindrop == 0) {
+        // setWave at a drawn cell does what randomWave does there; the draws are our own so
+        // that they are the same on every platform and follow the recording's seed.
+        const recording::RainDrop drop = rain_.next();
+        gFlotte->setWave(surface_geometry::setWaveCoordinate(drop.row),
+                         surface_geometry::setWaveCoordinate(drop.column), drop.depth);
+    }
     TestGLView::disturbWater();
 }
 
@@ -58,20 +65,42 @@ void InteractiveWaterView::scheduleDrop(CGPoint point, long frame) {
     drops_.push_back({point, frame});
 }
 
+void InteractiveWaterView::handleTouch(recording::Event::Kind phase, const GSEvent& touch) {
+    using K = recording::Event::Kind;
+    switch (phase) {
+    case K::TouchDown:
+        // A drag that changes its finger count starts over through here; that is no new press.
+        if (!inDrag_) clicks_.press(&touch);
+        TestGLView::mouseDown(&touch);
+        break;
+    case K::TouchDragged:
+        clicks_.drag(&touch);
+        inDrag_ = true;
+        TestGLView::mouseDragged(&touch);
+        inDrag_ = false;
+        break;
+    case K::TouchUp:
+        TestGLView::mouseUp(&touch);
+        if (const std::optional<CGPoint> point = clicks_.release()) dropAt(*point);
+        break;
+    default:
+        break;
+    }
+}
+
+void InteractiveWaterView::touch(recording::Event::Kind phase, GSEventRef event) {
+    if (touchFilter_ && !touchFilter_(phase, *event)) return;
+    handleTouch(phase, *event);
+}
+
 void InteractiveWaterView::mouseDown(GSEventRef event) {
-    // A drag that changes its finger count starts over through here; that is no new press.
-    if (!inDrag_) clicks_.press(event);
-    TestGLView::mouseDown(event);
+    touch(recording::Event::Kind::TouchDown, event);
 }
 
 void InteractiveWaterView::mouseDragged(GSEventRef event) {
-    clicks_.drag(event);
-    inDrag_ = true;
-    TestGLView::mouseDragged(event);
-    inDrag_ = false;
+    touch(recording::Event::Kind::TouchDragged, event);
 }
 
 void InteractiveWaterView::mouseUp(GSEventRef event) {
-    TestGLView::mouseUp(event);
-    if (const std::optional<CGPoint> point = clicks_.release()) dropAt(*point);
+    touch(recording::Event::Kind::TouchUp, event);
 }

@@ -6,6 +6,11 @@
 #include "TestGLView.h"
 #include "WaterPicker.h"
 
+#include "recording/RainDrops.h"
+#include "recording/Recording.h"
+
+#include <cstdint>
+#include <functional>
 #include <vector>
 
 class InteractiveWaterView : public TestGLView {
@@ -16,7 +21,8 @@ class InteractiveWaterView : public TestGLView {
     // columns from where it fell: dropping this many cells further on centres it under the
     // pointer.
     static constexpr int kDropLead = 2;
-    // Rain: one random drop every this many steps of the water (about eight a second).
+    // Rain: one drop from the rain's generator every this many steps of the water (about eight a
+    // second).
     static constexpr long kStepsPerRaindrop = 4;
     // Opacity of the sky's reflection in clear water; the floor shows through the rest.
     static constexpr float kClearWaterReflection = 0.55f;
@@ -42,6 +48,17 @@ class InteractiveWaterView : public TestGLView {
     void dropAt(CGPoint point) { scheduleDrop(point, framesDrawn_); }
     void scheduleDrop(CGPoint point, long frame);
 
+    // Rain's drops from this seed on (RainDrops.h), so that a recording's rain replays.
+    void setRainSeed(std::uint64_t seed) { rain_ = recording::RainDrops(seed); }
+    // Called with the frame's number before each frame is drawn: a script's input goes in there.
+    void setBeforeFrame(std::function<void(long frame)> hook) { beforeFrame_ = std::move(hook); }
+    // Asked before a touch from the window is handled (TouchDown, TouchDragged or TouchUp);
+    // false refuses it. A script's touches go straight to handleTouch.
+    void setTouchFilter(std::function<bool(recording::Event::Kind, const GSEvent&)> filter) {
+        touchFilter_ = std::move(filter);
+    }
+    void handleTouch(recording::Event::Kind phase, const GSEvent& touch);
+
     long framesDrawn() const { return framesDrawn_; }
     long waterSteps() const { return waterSteps_; }
 
@@ -50,6 +67,8 @@ class InteractiveWaterView : public TestGLView {
         CGPoint point;
         long frame;
     };
+    // A touch from the window, through the filter.
+    void touch(recording::Event::Kind phase, GSEventRef event);
     // Drops that are due and rain, then the scene's own stirring.
     void disturbWater() override;
 
@@ -63,4 +82,7 @@ class InteractiveWaterView : public TestGLView {
     long waterSteps_ = 0;
     std::vector<Drop> drops_;
     ClickDetector clicks_;
+    recording::RainDrops rain_{1};
+    std::function<void(long)> beforeFrame_;
+    std::function<bool(recording::Event::Kind, const GSEvent&)> touchFilter_;
 };

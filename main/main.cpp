@@ -1,20 +1,26 @@
 // water-demo: an animated water surface in a window, to watch and to play with.
 #include "InteractiveWaterApp.h"
 #include "KeyCommands.h"
+#include "PlaySession.h"
 #include "ProgramFolders.h"
+#include "RecordingFile.h"
 #include "ScreenSizeOption.h"
 #include "StandardOutput.h"
 #include "platform/NSObject.h"
 #include "platform/UIApplication.h"
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
+#include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: water-demo [--size WxH] [--help] [--version]\n"
+    "Usage: water-demo [--size WxH] [--record FILE | --replay FILE] [--help] [--version]\n"
     "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
     "It reads map1.dat and map2.dat from the working folder, or when that holds neither from\n"
     "the data folder it was installed with; sky.raw and stone3.raw from the folder\n"
@@ -25,6 +31,10 @@ constexpr const char* kUsage =
     "\n"
     "  -s, --size WxH  render the picture at this size in pixels (default 320x480), as\n"
     "                  water-capture does; the window shows it scaled, keeping its aspect\n"
+    "      --record FILE  write what you do with the water to FILE when the demo ends,\n"
+    "                  for water-capture --replay or water-demo --replay (docs/recording.md)\n"
+    "      --replay FILE  show a recording; input that would change it is refused until it\n"
+    "                  ends, then the water is yours again\n"
     "  -h, --help      show this help\n"
     "      --version   show the version\n"
     "\n";
@@ -36,6 +46,8 @@ void printUsage(std::FILE* to) {
 
 int runDemo(int argc, char** argv) {
     UIApplicationRunOptions run;
+    std::string recordPath, replayPath;
+    bool sizeGiven = false;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -58,18 +70,73 @@ int runDemo(int argc, char** argv) {
                 printUsage(stderr);
                 return 2;
             }
+            sizeGiven = true;
+            continue;
+        }
+        if (arg == "--record" || arg == "--replay") {
+            if (i + 1 >= argc || argv[i + 1][0] == '\0') {
+                std::fprintf(stderr, "water-demo: %s needs a file name\n", argv[i]);
+                printUsage(stderr);
+                return 2;
+            }
+            (arg == "--record" ? recordPath : replayPath) = argv[++i];
             continue;
         }
         std::fprintf(stderr, "water-demo: unknown option '%s'\n", argv[i]);
         printUsage(stderr);
         return 2;
     }
+    if (!replayPath.empty() && (!recordPath.empty() || sizeGiven)) {
+        std::fprintf(stderr, "water-demo: %s cannot be combined with --replay\n",
+                     sizeGiven ? "--size" : "--record");
+        printUsage(stderr);
+        return 2;
+    }
+    // Named from the start folder: settling the run's folders may change the working folder.
+    if (!replayPath.empty()) replayPath = std::filesystem::absolute(replayPath).string();
+    if (!recordPath.empty()) recordPath = std::filesystem::absolute(recordPath).string();
+    // Everything that can be wrong with the files is said before a window opens.
     InteractiveWaterApp::Settings settings;
     settings.screenshotFolder = settleRunFolders("water-demo").pictures;
+    std::unique_ptr<RecordingFile> recordFile;
+    if (!replayPath.empty()) {
+        recording::Recording script;
+        std::string error;
+        if (!recording::readRecordingFile(replayPath, script, error)) {
+            std::fprintf(stderr, "water-demo: %s\n", error.c_str());
+            return 1;
+        }
+        run.screenWidth = script.width;
+        run.screenHeight = script.height;
+        settings.session = std::make_shared<PlaySession>(script, PlaySession::Mode::Replay);
+        settings.session->announceEnd("water-demo: " + replayPath);
+    } else if (!recordPath.empty()) {
+        recordFile = std::make_unique<RecordingFile>(recordPath);
+        if (!recordFile->error().empty()) {
+            std::fprintf(stderr, "water-demo: %s\n", recordFile->error().c_str());
+            return 1;
+        }
+        recording::Recording start;
+        start.width = run.screenWidth;
+        start.height = run.screenHeight;
+        start.rainSeed =
+            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        settings.session = std::make_shared<PlaySession>(start, PlaySession::Mode::Script);
+        settings.session->startRecording(std::string("water-demo ") + WATER_VERSION);
+    }
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
     const int status =
         UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(settings), run);
     pool->release();
+    if (status == 0 && recordFile) {
+        // Also after Ctrl+C or SIGTERM: the run loop ends and the session has its end.
+        const std::string error = recordFile->commit(settings.session->record());
+        if (!error.empty()) {
+            std::fprintf(stderr, "water-demo: %s\n", error.c_str());
+            return 1;
+        }
+        std::printf("recording saved to %s\n", recordPath.c_str());
+    }
     return status;
 }
 

@@ -20,13 +20,19 @@ const char* const kCaptureUsage =
     "  -k, --keep LIST     frames to write, counted from 0: a comma-separated list of\n"
     "                      N, A-B or A-B/STEP (default: the last frame)\n"
     "  -o, --output PATH   file name pattern with one %d or %0Nd for the frame number\n"
-    "                      (default frame-%04d.png)\n"
+    "                      (default frame-%04d.png), or a clip of the kept frames:\n"
+    "                      NAME.webp (animated WebP) or NAME.mp4 (H.264)\n"
+    "      --fps N         a clip's frames a second, 1 to 120 (default 30)\n"
     "  -s, --size WxH      screen size in pixels (default 320x480)\n"
     "      --realtime      tick at the demo's 0.033 s rate instead of as fast as possible\n"
     "      --drop X,Y@N    a drop on the water under the screen point X,Y (pixels from the\n"
     "                      top left) in frame N, as a click in the demo; repeatable\n"
     "      --rain          rain on the water, as R in the demo\n"
     "      --clear-water   see-through water, the floor showing, as C in the demo\n"
+    "      --replay FILE   replay a recording (its size, frames and input) and check that\n"
+    "                      the surface ends as recorded; not with -n, -s, --drop, --rain,\n"
+    "                      --clear-water\n"
+    "      --record FILE   write this run's input as a recording (docs/recording.md)\n"
     "  -h, --help          show this help\n"
     "      --version       show the version\n";
 
@@ -113,6 +119,17 @@ bool parseDrop(std::string_view text, CaptureOptions::Drop& drop) {
 
 } // namespace
 
+bool CaptureOptions::clipOutput() const {
+    std::string lower;
+    for (const char c : output)
+        lower += (c >= 'A' && c <= 'Z') ? char(c - 'A' + 'a') : c;
+    const auto endsWith = [&](std::string_view tail) {
+        return lower.size() > tail.size() &&
+               lower.compare(lower.size() - tail.size(), tail.size(), tail) == 0;
+    };
+    return endsWith(".webp") || endsWith(".mp4");
+}
+
 bool CaptureOptions::keeps(long frame) const {
     if (keep.empty()) return frame == frames - 1;
     for (const Range& r : keep)
@@ -144,6 +161,7 @@ std::string CaptureOptions::pathFor(long frame) const {
 
 bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& options,
                          std::string& error) {
+    std::string scriptOption; // the first option that writes the script or the run's shape
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         auto value = [&](std::string_view& out) {
@@ -155,6 +173,10 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             return true;
         };
         std::string_view v;
+        if (scriptOption.empty() &&
+            (arg == "--rain" || arg == "--clear-water" || arg == "--drop" || arg == "-n" ||
+             arg == "--frames" || arg == "-s" || arg == "--size"))
+            scriptOption = arg;
         if (arg == "-h" || arg == "--help") {
             options.help = true;
         } else if (arg == "--version") {
@@ -175,6 +197,21 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
                 return false;
             }
             options.drops.push_back(drop);
+        } else if (arg == "--replay" || arg == "--record") {
+            if (!value(v)) return false;
+            if (v.empty()) {
+                error = std::string(arg) + " needs a file name";
+                return false;
+            }
+            (arg == "--replay" ? options.replay : options.record) = v;
+        } else if (arg == "--fps") {
+            if (!value(v)) return false;
+            long fps = 0;
+            if (!parseNumber(v, fps) || fps < 1 || fps > 120) {
+                error = "--fps takes a whole number from 1 to 120, not '" + std::string(v) + "'";
+                return false;
+            }
+            options.fps = static_cast<int>(fps);
         } else if (arg == "-n" || arg == "--frames") {
             if (!value(v)) return false;
             if (!parseNumber(v, options.frames) || options.frames < 1) {
@@ -191,12 +228,13 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             if (!value(v)) return false;
             size_t at = 0, length = 0;
             int width = 0;
-            if (v.empty() || !findNumberField(v, at, length, width)) {
-                error = "--output needs exactly one %d or %0Nd for the frame number, not '" +
+            options.output = v;
+            if (!options.clipOutput() && (v.empty() || !findNumberField(v, at, length, width))) {
+                error = "--output needs exactly one %d or %0Nd for the frame number, or a clip "
+                        "ending in .webp or .mp4, not '" +
                         std::string(v) + "'";
                 return false;
             }
-            options.output = v;
         } else if (arg == "-s" || arg == "--size") {
             if (!value(v)) return false;
             if (!parseScreenSize(v, options.width, options.height)) {
@@ -208,11 +246,18 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             return false;
         }
     }
-    // A frame the run never reaches cannot be written or dropped in: refused, not ignored.
+    if (!options.replay.empty() && !scriptOption.empty()) {
+        error = scriptOption + " cannot be combined with --replay: the recording says it";
+        return false;
+    }
+    // A frame the run never reaches (a replay's frames are the recording's) cannot be written or
+    // dropped in: refused, not ignored.
     const std::string pastTheEnd = " lies past the last frame, " +
                                    std::to_string(options.frames - 1) + " (--frames " +
                                    std::to_string(options.frames) + ")";
-    for (const CaptureOptions::Range& r : options.keep) {
+    const std::vector<CaptureOptions::Range> checked =
+        options.replay.empty() ? options.keep : std::vector<CaptureOptions::Range>{};
+    for (const CaptureOptions::Range& r : checked) {
         const long lastKept = r.first + (r.last - r.first) / r.step * r.step;
         if (lastKept < options.frames) continue;
         // The first kept frame at or past the end; no larger than lastKept, so it cannot overflow.
@@ -226,7 +271,7 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
         return false;
     }
     for (const CaptureOptions::Drop& d : options.drops)
-        if (d.frame >= options.frames) {
+        if (options.replay.empty() && d.frame >= options.frames) {
             error = "--drop " + std::to_string(long(d.x)) + "," + std::to_string(long(d.y)) + "@" +
                     std::to_string(d.frame) + pastTheEnd;
             return false;

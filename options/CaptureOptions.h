@@ -26,6 +26,14 @@ struct CaptureOptions {
     std::vector<Drop> drops;
     bool rain = false;
     bool clearWater = false;
+    // A recording to replay (its size, frames and input), and one to write of this run.
+    std::string replay;
+    std::string record;
+    // Frames a second of a clip (output ending in .webp or .mp4).
+    int fps = 30;
+
+    // The output is a clip (.webp or .mp4, any case) rather than one picture per frame.
+    bool clipOutput() const;
 
     bool keeps(long frame) const;
     // The output path for a frame: the pattern with its %d replaced.

@@ -8,9 +8,10 @@
 #include <functional>
 #include <string>
 
-namespace clips {
+// The whole-or-absent file (wholefile/), which holds the clip until it is finished.
+class WholeFile;
 
-class ClipFile;
+namespace clips {
 
 class ClipEncoder {
   public:
@@ -18,7 +19,7 @@ class ClipEncoder {
     virtual std::string add(const ClipFrame& frame) = 0;
     // Encodes what is still held and writes the whole clip into `file` (not yet committed);
     // `encoded` is told each frame count as the last frames come out.
-    virtual std::string finish(ClipFile& file, const std::function<void(long)>& encoded) = 0;
+    virtual std::string finish(WholeFile& file, const std::function<void(long)>& encoded) = 0;
     virtual long framesEncoded() const = 0;
     virtual int videoWidth() const = 0;
     virtual int videoHeight() const = 0;

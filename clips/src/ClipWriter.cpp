@@ -1,9 +1,9 @@
 #include "clips/ClipWriter.h"
 
 #include "ClipEncoder.h"
-#include "ClipFile.h"
 #include "Mp4ClipEncoder.h"
 #include "WebpClipEncoder.h"
+#include "WholeFile.h"
 
 #include <strings.h>
 
@@ -71,7 +71,7 @@ std::unique_ptr<ClipWriter> ClipWriter::open(const std::string& path, int width,
     }
     std::unique_ptr<ClipWriter> writer(new ClipWriter(path, format, width, height));
     writer->progress_ = options.progress;
-    writer->file_ = std::make_unique<ClipFile>(path);
+    writer->file_ = std::make_unique<WholeFile>(path);
     if (!writer->file_->error().empty()) {
         error = writer->file_->error();
         return nullptr;
@@ -120,7 +120,7 @@ bool ClipWriter::finish(std::string& error) {
     const std::string reason = encoder_->finish(*file_, [this](long) { report(true); });
     if (!reason.empty()) return fail(reason, error);
     encoder_.reset(); // FFmpeg has closed its side of the file
-    if (!file_->commit()) {
+    if (!file_->commit().empty()) {
         error_ = error = file_->error();
         return false;
     }
@@ -132,7 +132,7 @@ bool ClipWriter::finish(std::string& error) {
 void ClipWriter::abandon() {
     if (done_) return;
     encoder_.reset();
-    if (file_ != nullptr) file_->discard("abandoned");
+    if (file_ != nullptr) file_->abandon("abandoned");
     if (error_.empty()) error_ = "cannot write " + path_ + ": abandoned";
 }
 
@@ -148,7 +148,7 @@ bool ClipWriter::fail(const std::string& reason, std::string& error) {
     // The file's own error wins: it says what the disk did (full, read-only, too large),
     // where the encoder only saw that writing failed.
     encoder_.reset();
-    if (file_ != nullptr) file_->discard(reason);
+    if (file_ != nullptr) file_->abandon(reason);
     error_ = error = file_ != nullptr ? file_->error() : "cannot write " + path_ + ": " + reason;
     return false;
 }

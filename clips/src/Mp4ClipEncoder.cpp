@@ -134,7 +134,7 @@ class Mp4ClipEncoder final : public ClipEncoder {
         return encode(frame_);
     }
 
-    std::string finish(ClipFile&, const std::function<void(long)>& encoded) override {
+    std::string finish(WholeFile&, const std::function<void(long)>& encoded) override {
         onEncoded_ = encoded;
         std::string error = encode(nullptr); // a null frame drains the encoder
         onEncoded_ = nullptr;

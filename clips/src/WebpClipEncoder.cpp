@@ -1,6 +1,6 @@
 #include "WebpClipEncoder.h"
 
-#include "ClipFile.h"
+#include "WholeFile.h"
 
 #include <webp/encode.h>
 #include <webp/mux.h>
@@ -49,7 +49,7 @@ class WebpClipEncoder final : public ClipEncoder {
         return error;
     }
 
-    std::string finish(ClipFile& file, const std::function<void(long)>&) override {
+    std::string finish(WholeFile& file, const std::function<void(long)>&) override {
         // A null frame ends the clip and fixes the last frame's duration.
         if (!WebPAnimEncoderAdd(encoder_, nullptr, timestamp(frames_), nullptr))
             return encoderError();

@@ -81,6 +81,20 @@ void VirtualDisplay::click(int x, int y) {
     XSync(display, False);
 }
 
+void VirtualDisplay::drag(int button, int x0, int y0, int x1, int y1, int steps) {
+    movePointer(x0, y0);
+    auto* display = static_cast<Display*>(display_);
+    if (display == nullptr) return;
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), True, CurrentTime);
+    XSync(display, False);
+    for (int i = 1; i <= steps; ++i) {
+        usleep(20000); // a few frames apart, as a hand moves
+        movePointer(x0 + (x1 - x0) * i / steps, y0 + (y1 - y0) * i / steps);
+    }
+    XTestFakeButtonEvent(display, static_cast<unsigned>(button), False, CurrentTime);
+    XSync(display, False);
+}
+
 namespace {
 
 // Depth first below `window`: a window manager puts each client window inside a frame of its own.

@@ -30,6 +30,8 @@ class VirtualDisplay {
     void movePointer(int x, int y);
     void pressKey(const std::string& keysym);
     void click(int x, int y);
+    // A drag with a mouse button (1 left, 2 middle, 3 right) in `steps` moves.
+    void drag(int button, int x0, int y0, int x1, int y1, int steps);
     // Whether a window manager runs (it names itself on the root window, as EWMH asks).
     bool hasWindowManager() const;
     // The name of the first top-level window whose name begins with `prefix`; empty if none.

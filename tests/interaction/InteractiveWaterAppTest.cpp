@@ -4,6 +4,7 @@
 #include "ApplicationRunner.h"
 #include "Backend.h"
 #include "InteractiveSceneFixture.h"
+#include "PlaySession.h"
 #include "PngReader.h"
 
 #include "platform/UIApplication.h"
@@ -143,6 +144,53 @@ TEST_F(InteractiveSceneTest, AScreenshotThatCannotBeWrittenSaysWhy) {
         errors.find("screenshot not saved: cannot write /nonexistent-folder/shots/water-0001.png"),
         std::string::npos)
         << errors;
+}
+
+// A replay takes no keys that would change it until its end, says so once, and then the water
+// is the person's again; a recording notes what the keys did, at the frame they went in before.
+TEST_F(InteractiveSceneTest, AReplayRefusesKeysUntilItsEndAndARecordingNotesThem) {
+    writeSolidImages();
+    using recording::Event;
+    recording::Recording script;
+    script.events.push_back({.frame = 1, .kind = Event::Kind::Pause});
+    script.frames = 4;
+    script.digest = 0;
+    InteractiveWaterApp::Settings settings;
+    settings.session = std::make_shared<PlaySession>(script, PlaySession::Mode::Replay);
+    settings.session->startRecording("test");
+    // Keys after frame n reach the view before frame n + 1.
+    KeyingHeadless backend({{1, {typed('r')}}, {2, {typed('.')}}, {4, {typed('c'), typed(' ')}}});
+    bool raining = true, clear = false, paused = true;
+    UIApplicationRunOptions options;
+    options.maxFrames = 7;
+    options.onFrame = [&](long, const CoreSurfaceBuffer&) {
+        auto* app = static_cast<InteractiveWaterApp*>(UIApplication::sharedApplication());
+        raining = app->view()->raining();
+        clear = app->view()->clearWater();
+        paused = app->view()->paused();
+    };
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runInteractive(backend, options, settings), 0);
+    testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(raining) << "R during the replay";
+    EXPECT_TRUE(clear) << "C after the replay's end";
+    EXPECT_FALSE(paused) << "Space after the replay's end";
+    const std::string refused = "replaying: input is refused until the recording ends at frame 4";
+    EXPECT_NE(errors.find(refused), std::string::npos) << errors;
+    EXPECT_EQ(errors.find(refused), errors.rfind(refused)) << "said more than once: " << errors;
+
+    const recording::Recording& record = settings.session->record();
+    std::vector<std::pair<long, Event::Kind>> noted;
+    for (const Event& e : record.events)
+        noted.emplace_back(e.frame, e.kind);
+    const std::vector<std::pair<long, Event::Kind>> expected{
+        {1, Event::Kind::Pause}, {5, Event::Kind::ClearWaterOn}, {5, Event::Kind::Resume}};
+    EXPECT_EQ(noted, expected);
+    EXPECT_EQ(record.frames, 7);
+    EXPECT_TRUE(settings.session->replayEnded());
+    EXPECT_FALSE(settings.session->digestMatches()) << "a made-up digest matched";
 }
 
 } // namespace

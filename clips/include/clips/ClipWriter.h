@@ -12,6 +12,9 @@
 #include <memory>
 #include <string>
 
+// The whole-or-absent file (wholefile/), which holds the clip until it is finished.
+class WholeFile;
+
 namespace clips {
 
 enum class ClipFormat { WebP, Mp4 };
@@ -48,7 +51,6 @@ struct ClipOptions {
 };
 
 class ClipEncoder;
-class ClipFile;
 
 class ClipWriter {
   public:
@@ -93,7 +95,7 @@ class ClipWriter {
     int height_;
     long framesAdded_ = 0;
     std::function<void(const ClipProgress&)> progress_;
-    std::unique_ptr<ClipFile> file_;
+    std::unique_ptr<WholeFile> file_;
     std::unique_ptr<ClipEncoder> encoder_;
     std::string error_;
     bool done_ = false;

@@ -78,18 +78,48 @@ std::string WholeFile::commit() {
         fail(std::strerror(errno));
         return error_;
     }
+    if (!close().empty()) return error_;
+    return publish();
+}
+
+std::string WholeFile::close() {
     // close() may report a delayed write error (network file systems); it is not retried.
-    result = ::close(fd_);
+    const int result = ::close(fd_);
     fd_ = -1;
-    if (result != 0 && errno != EINTR) {
-        fail(std::strerror(errno));
-        return error_;
-    }
+    if (result != 0 && errno != EINTR) fail(std::strerror(errno));
+    return error_;
+}
+
+std::string WholeFile::closeUnsynced() {
+    if (!error_.empty()) return error_;
+    if (!close().empty()) return error_;
+    closed_ = true;
+    return {};
+}
+
+std::string WholeFile::publish() {
+    if (!error_.empty()) return error_;
     if (::rename(temporary_.c_str(), path_.c_str()) != 0) {
         fail(std::strerror(errno));
         return error_;
     }
     committed_ = true;
+    return {};
+}
+
+std::string syncFileSystemOf(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    const std::string folder =
+        slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
+    const int fd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return "cannot sync " + folder + ": " + std::strerror(errno);
+    int result;
+    do {
+        result = ::syncfs(fd);
+    } while (result != 0 && errno == EINTR);
+    const int error = errno;
+    ::close(fd);
+    if (result != 0) return "cannot sync " + folder + ": " + std::strerror(error);
     return {};
 }
 

@@ -1,0 +1,76 @@
+// A run's session with the water as a script: what to play (a recording being replayed, or the
+// drops, rain and clear water a command line asks for), and, when asked, the record of every
+// input that changes what is drawn, stamped with the frame before which it took effect. The
+// interactive view and application hand it each frame and each input; nothing else changes.
+#pragma once
+
+#include "recording/Recording.h"
+
+#include "platform/GSEvent.h"
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <utility>
+
+class InteractiveWaterView;
+class dmFlotte;
+
+class PlaySession {
+  public:
+    enum class Mode {
+        Script, // plays its events and takes the person's input as well
+        Replay, // plays a finished recording, checks its digests and refuses input until its end
+    };
+    PlaySession(recording::Recording script, Mode mode);
+
+    // Records from the start: the script's own events too, with a program name for the header.
+    void startRecording(const std::string& program);
+    bool recording() const { return recording_; }
+
+    // Says on standard output when a replay reaches its end, as the window program does.
+    void announceEnd(std::string name) { announce_ = std::move(name); }
+
+    // Hooks the view: its rain seed, the script before each frame, the person's touches.
+    void attach(InteractiveWaterView& view);
+
+    // Whether the person's input that changes the drawing is taken now; the first time it is
+    // refused, one line says so on standard error.
+    bool acceptsInput(long frame);
+    // The person's input, as taken: what it did to the view at this frame.
+    void noteTouch(recording::Event::Kind phase, const GSEvent& touch, long frame);
+    void note(recording::Event::Kind kind, long frame);
+
+    // The end of the run, after `frames` frames: the final digest for the record and the check.
+    void finish(long frames, const dmFlotte& surface);
+
+    // The record so far (complete after finish()).
+    const recording::Recording& record() const { return record_; }
+    const recording::Recording& script() const { return script_; }
+
+    // Replay's verdict, after finish().
+    bool replayEnded() const { return ended_; }
+    bool digestMatches() const { return matches_; }
+    // The first checkpoint frame whose digest differed, and the last one that matched.
+    std::optional<long> firstDifference() const { return firstDifference_; }
+    std::optional<long> lastMatch() const { return lastMatch_; }
+    std::uint64_t finalDigest() const { return finalDigest_; }
+
+  private:
+    void beforeFrame(InteractiveWaterView& view, long frame);
+    void play(InteractiveWaterView& view, const recording::Event& e);
+    void checkEnd(const dmFlotte& surface);
+
+    recording::Recording script_;
+    Mode mode_;
+    std::size_t next_ = 0;
+    bool recording_ = false;
+    recording::Recording record_;
+    bool refusalSaid_ = false;
+    bool ended_ = false;
+    bool matches_ = false;
+    std::optional<long> firstDifference_;
+    std::optional<long> lastMatch_;
+    std::uint64_t finalDigest_ = 0;
+    std::string announce_;
+};
