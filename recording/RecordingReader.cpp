@@ -45,10 +45,18 @@ template <class T> bool whole(std::string_view text, T& value, int base = 10) {
     return result.ec == std::errc() && result.ptr == text.data() + text.size();
 }
 
+// Plain decimal numbers only (no sign '+', hexadecimal, inf or nan), read with strtof: the web's
+// C++ library has no floating-point from_chars.
 bool real(std::string_view text, float& value) {
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
-    return result.ec == std::errc() && result.ptr == text.data() + text.size() && value == value &&
-           value >= -1e6f && value <= 1e6f;
+    if (text.empty() || text.size() > 64 || text[0] == '+' ||
+        text.find_first_not_of("0123456789+-.eE") != std::string_view::npos)
+        return false;
+    const std::string copy(text);
+    char* end = nullptr;
+    errno = 0;
+    value = std::strtof(copy.c_str(), &end);
+    return errno == 0 && end == copy.c_str() + copy.size() && value == value && value >= -1e6f &&
+           value <= 1e6f;
 }
 
 class Reader {

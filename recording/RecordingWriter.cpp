@@ -2,20 +2,29 @@
 // one line per input, and the end with the frame count and the digest.
 #include "recording/Recording.h"
 
+#include <algorithm>
 #include <array>
 #include <charconv>
 #include <cinttypes>
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
+#include <vector>
 
 namespace recording {
 
 namespace {
 
-// The shortest text that reads back as the same float.
+// The shortest text that reads back as the same float (the web's C++ library has no
+// floating-point to_chars, so the fewest decimals that round-trip).
 std::string number(float value) {
-    std::array<char, 32> text{};
-    const auto result = std::to_chars(text.data(), text.data() + text.size(), value);
-    return std::string(text.data(), result.ptr);
+    std::array<char, 64> text{};
+    for (int decimals = 0; decimals <= 9; ++decimals) {
+        std::snprintf(text.data(), text.size(), "%.*f", decimals, double(value));
+        if (std::strtof(text.data(), nullptr) == value) return text.data();
+    }
+    std::snprintf(text.data(), text.size(), "%.9g", double(value));
+    return text.data();
 }
 
 std::string hex(std::uint64_t value) {
@@ -65,8 +74,19 @@ std::string toText(const Recording& r) {
     std::string text = "water-recording " + std::to_string(r.version) + " " + r.program + "\n";
     text += "size " + std::to_string(r.width) + "x" + std::to_string(r.height) + "\n";
     text += "rain-seed " + std::to_string(r.rainSeed) + "\n";
+    // Within a frame a checkpoint comes first: it digests the water as the frame begins, so the
+    // same session writes the same text whether an input of that frame came before or after it.
+    std::vector<const Event*> ordered;
     for (const Event& e : r.events)
-        text += line(e) + "\n";
+        ordered.push_back(&e);
+    std::stable_sort(ordered.begin(), ordered.end(), [](const Event* a, const Event* b) {
+        const auto key = [](const Event* e) {
+            return std::make_pair(e->frame, e->kind == Event::Kind::Checkpoint ? 0 : 1);
+        };
+        return key(a) < key(b);
+    });
+    for (const Event* e : ordered)
+        text += line(*e) + "\n";
     if (r.frames) {
         text += "end " + std::to_string(*r.frames);
         if (r.digest) text += " digest " + hex(*r.digest);
