@@ -1,11 +1,13 @@
 #include "InteractiveWaterApp.h"
 
+#include "ScenePictureFiles.h"
 #include "Screenshot.h"
 
 #include "platform/WindowControl.h"
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -24,6 +26,15 @@ TestGLView* InteractiveWaterApp::newSceneView() {
     view->setClearWater(settings_.clearWater);
     for (const Settings::Drop& drop : settings_.drops)
         view->scheduleDrop(CGPoint{drop.x, drop.y}, drop.frame);
+    if (settings_.floor) {
+        view->setFloor(*settings_.floor);
+        floorName_ = settings_.floorName;
+        say("floor picture: " + settings_.floorName);
+    }
+    if (settings_.sky) {
+        view->setSky(*settings_.sky);
+        say("sky picture: " + settings_.skyName);
+    }
     return view;
 }
 
@@ -40,9 +51,29 @@ void InteractiveWaterApp::update() {
     double rate = 0;
     if (meter_.sample(now, v->framesDrawn(), rate)) {
         char title[160];
-        std::snprintf(title, sizeof title, "%s - %.0f frames/s%s", settings_.title.c_str(), rate,
+        const std::string floor = floorName_.substr(floorName_.find_last_of('/') + 1);
+        std::snprintf(title, sizeof title, "%s%s%s - %.0f frames/s%s", settings_.title.c_str(),
+                      floor.empty() ? "" : " - ", floor.c_str(), rate,
                       v->paused() ? " (paused)" : "");
         platform::setWindowTitle(title);
+    }
+}
+
+void InteractiveWaterApp::fileDropped(const std::string& path) {
+    InteractiveWaterView* v = view();
+    if (v == nullptr) return;
+    const CGSize size = v->frame().size;
+    pictures::PictureResult picture = loadScenePicture(path, int(size.width), int(size.height));
+    if (!picture) {
+        std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), picture.error().message.c_str());
+        return;
+    }
+    v->setFloor(std::move(*picture));
+    floorName_ = path;
+    say("floor picture: " + path);
+    if (!v->clearWater()) {
+        v->setClearWater(true);
+        say("clear water on");
     }
 }
 

@@ -7,13 +7,19 @@
 #include "InteractiveWaterView.h"
 #include "KeyCommands.h"
 
+#include "platform/FileDrop.h"
 #include "platform/KeyResponder.h"
 
+#include "pictures/Picture.h"
+
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
-class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder {
+class InteractiveWaterApp : public GLViewTestApp,
+                            public platform::KeyResponder,
+                            public platform::FileDropResponder {
   public:
     // How a run starts (water-capture scripts it); the run's application factory carries them.
     struct Settings {
@@ -26,12 +32,20 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
         std::vector<Drop> drops;
         std::string title = "water-demo";
         std::string screenshotFolder = ".";
+        // A person's pictures, decoded, and the files they came from.
+        std::optional<pictures::Picture> floor;
+        std::optional<pictures::Picture> sky;
+        std::string floorName;
+        std::string skyName;
     };
     InteractiveWaterApp() = default;
     explicit InteractiveWaterApp(Settings settings) : settings_(std::move(settings)) {}
 
     void keyDown(const platform::KeyEvent& key) override;
     void perform(KeyCommand command);
+    // A picture file dropped on the window becomes the floor; one that cannot be read is
+    // named with the reason, and the floor stays as it was.
+    void fileDropped(const std::string& path) override;
     // The scene's timer tick, which also keeps the frame rate in the title.
     void update() override;
 
@@ -44,4 +58,5 @@ class InteractiveWaterApp : public GLViewTestApp, public platform::KeyResponder 
   private:
     Settings settings_;
     FrameRateMeter meter_;
+    std::string floorName_; // the floor picture's file, for the title; empty: the scene's
 };

@@ -1,6 +1,7 @@
 // water-demo: an animated water surface in a window, to watch and to play with.
 #include "InteractiveWaterApp.h"
 #include "KeyCommands.h"
+#include "ScenePictureFiles.h"
 #include "ScreenSizeOption.h"
 #include "platform/NSObject.h"
 #include "platform/UIApplication.h"
@@ -12,7 +13,7 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: water-demo [--size WxH] [--help] [--version]\n"
+    "Usage: water-demo [--size WxH] [--floor FILE] [--sky FILE] [--help] [--version]\n"
     "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
     "Run it in the folder that holds map1.dat and map2.dat; sky.raw and stone3.raw are read\n"
     "from the folder WATER_IMAGE_DIR names, when set, else from the one chosen at build time.\n"
@@ -21,6 +22,9 @@ constexpr const char* kUsage =
     "\n"
     "  -s, --size WxH  render the picture at this size in pixels (default 320x480), as\n"
     "                  water-capture does; the window shows it scaled, keeping its aspect\n"
+    "      --floor FILE  a PNG or JPEG picture as the floor under the water (clear water\n"
+    "                  then shows it); dropping a picture on the window swaps it\n"
+    "      --sky FILE  a PNG or JPEG picture as the sky the ripples reflect\n"
     "  -h, --help      show this help\n"
     "      --version   show the version\n"
     "\n";
@@ -34,6 +38,7 @@ void printUsage(std::FILE* to) {
 
 int main(int argc, char** argv) {
     UIApplicationRunOptions run;
+    std::string floor, sky;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -43,6 +48,15 @@ int main(int argc, char** argv) {
         if (arg == "--version") {
             std::printf("water-demo %s\n", WATER_VERSION);
             return 0;
+        }
+        if (arg == "--floor" || arg == "--sky") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "water-demo: %s needs a value\n", argv[i]);
+                printUsage(stderr);
+                return 2;
+            }
+            (arg == "--floor" ? floor : sky) = argv[++i];
+            continue;
         }
         if (arg == "--size" || arg == "-s") {
             if (i + 1 >= argc) {
@@ -62,9 +76,16 @@ int main(int argc, char** argv) {
         printUsage(stderr);
         return 2;
     }
+    // A picture that cannot be read is an error before any window opens.
+    InteractiveWaterApp::Settings play;
+    std::string error;
+    if (!loadStartPictures(floor, sky, run.screenWidth, run.screenHeight, play, error)) {
+        std::fprintf(stderr, "water-demo: %s\n", error.c_str());
+        return 1;
+    }
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
     const int status =
-        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(), run);
+        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(play), run);
     pool->release();
     return status;
 }

@@ -25,6 +25,9 @@ const char* const kCaptureUsage =
     "                      top left) in frame N, as a click in the demo; repeatable\n"
     "      --rain          rain on the water, as R in the demo\n"
     "      --clear-water   see-through water, the floor showing, as C in the demo\n"
+    "      --floor FILE    a PNG or JPEG picture as the floor under the water (clear water\n"
+    "                      then shows it)\n"
+    "      --sky FILE      a PNG or JPEG picture as the sky the ripples reflect\n"
     "  -h, --help          show this help\n";
 
 namespace {
@@ -160,6 +163,12 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             options.rain = true;
         } else if (arg == "--clear-water") {
             options.clearWater = true;
+        } else if (arg == "--floor") {
+            if (!value(v)) return false;
+            options.floor = v;
+        } else if (arg == "--sky") {
+            if (!value(v)) return false;
+            options.sky = v;
         } else if (arg == "--drop") {
             if (!value(v)) return false;
             CaptureOptions::Drop drop{};

@@ -25,6 +25,9 @@ struct CaptureOptions {
     std::vector<Drop> drops;
     bool rain = false;
     bool clearWater = false;
+    // A person's pictures for the floor and the sky (files); empty: the scene's own.
+    std::string floor;
+    std::string sky;
 
     bool keeps(long frame) const;
     // The output path for a frame: the pattern with its %d replaced.

@@ -2,6 +2,7 @@
 #include "CaptureOptions.h"
 #include "InteractiveWaterApp.h"
 #include "PngWriter.h"
+#include "ScenePictureFiles.h"
 #include "platform/NSObject.h"
 #include "platform/UIApplication.h"
 
@@ -34,6 +35,13 @@ int main(int argc, char** argv) {
     play.clearWater = options.clearWater;
     for (const CaptureOptions::Drop& d : options.drops)
         play.drops.push_back({d.x, d.y, d.frame});
+    // A picture that cannot be read ends the run before any frame.
+    std::string pictureError;
+    if (!loadStartPictures(options.floor, options.sky, options.width, options.height, play,
+                           pictureError)) {
+        std::fprintf(stderr, "water-capture: %s\n", pictureError.c_str());
+        return 1;
+    }
     long written = 0;
     std::string failure;
     run.onFrame = [&](long frame, const CoreSurfaceBuffer& pixels) {

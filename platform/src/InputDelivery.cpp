@@ -1,9 +1,10 @@
-// Touches to the key window's content view, keys to the application object, with an
-// autorelease pool around each as the phone's run loop has.
+// Touches to the key window's content view, keys and dropped files to the application object, with
+// an autorelease pool around each as the phone's run loop has.
 #include "InputDelivery.h"
 
 #include "PoolScope.h"
 
+#include "platform/FileDrop.h"
 #include "platform/KeyResponder.h"
 #include "platform/UIApplication.h"
 #include "platform/UIWindow.h"
@@ -40,14 +41,23 @@ void deliverKey(const KeyEvent& key) {
     responder->keyDown(key);
 }
 
+void deliverFileDrop(const FileDropEvent& drop) {
+    auto* responder = dynamic_cast<FileDropResponder*>(UIApplication::sharedApplication());
+    if (responder == nullptr) return;
+    PoolScope pool;
+    responder->fileDropped(drop.path);
+}
+
 } // namespace
 
 void deliverInput(const std::vector<InputEvent>& input) {
     for (const InputEvent& event : input) {
         if (const auto* touch = std::get_if<TouchEvent>(&event))
             deliverTouch(*touch);
+        else if (const auto* key = std::get_if<KeyEvent>(&event))
+            deliverKey(*key);
         else
-            deliverKey(std::get<KeyEvent>(event));
+            deliverFileDrop(std::get<FileDropEvent>(event));
     }
 }
 

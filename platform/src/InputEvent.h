@@ -1,16 +1,17 @@
 // One piece of input as a backend collects it and the run loop delivers it: a touch for the key
-// window's content view, or a key press for the application object. A backend's wait hands
-// them over in one list, in the order they happened.
+// window's content view, or a key press or a dropped file for the application object. A backend's
+// wait hands them over in one list, in the order they happened.
 #pragma once
 
 #include "TouchEvent.h"
 
+#include "platform/FileDrop.h"
 #include "platform/KeyEvent.h"
 
 #include <variant>
 
 namespace platform {
 
-using InputEvent = std::variant<TouchEvent, KeyEvent>;
+using InputEvent = std::variant<TouchEvent, KeyEvent, FileDropEvent>;
 
 } // namespace platform
