@@ -26,3 +26,7 @@ std::string imageFolder() {
 void setImageFolder(const std::string& folder) {
     chosenFolder() = folder;
 }
+
+std::string buildTimeImageFolder() {
+    return WATER_IMAGE_DIR;
+}

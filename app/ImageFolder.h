@@ -11,3 +11,6 @@ std::string imageFolder();
 // Overrides the environment and the build setting for this process; an empty folder undoes
 // that. Tests point the scene at their fixture images with it.
 void setImageFolder(const std::string& folder);
+
+// The folder chosen at build time, whatever the environment or the process chose.
+std::string buildTimeImageFolder();

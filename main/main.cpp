@@ -1,6 +1,7 @@
 // water-demo: an animated water surface in a window, to watch and to play with.
 #include "InteractiveWaterApp.h"
 #include "KeyCommands.h"
+#include "ProgramFolders.h"
 #include "ScenePictureFiles.h"
 #include "ScreenSizeOption.h"
 #include "platform/NSObject.h"
@@ -15,8 +16,10 @@ namespace {
 constexpr const char* kUsage =
     "Usage: water-demo [--size WxH] [--floor FILE] [--sky FILE] [--help] [--version]\n"
     "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
-    "Run it in the folder that holds map1.dat and map2.dat; sky.raw and stone3.raw are read\n"
-    "from the folder WATER_IMAGE_DIR names, when set, else from the one chosen at build time.\n"
+    "It reads map1.dat and map2.dat from the working folder, or when that holds neither from\n"
+    "the data folder it was installed with; sky.raw and stone3.raw from the folder\n"
+    "WATER_IMAGE_DIR names, when set, else from its data folder. S saves the picture in the\n"
+    "working folder it was started in, or in the pictures folder when started from a menu.\n"
     "The window title shows the frame rate.\n"
     "Without a display, water-capture renders the same frames to PNG files.\n"
     "\n"
@@ -76,16 +79,18 @@ int main(int argc, char** argv) {
         printUsage(stderr);
         return 2;
     }
-    // A picture that cannot be read is an error before any window opens.
-    InteractiveWaterApp::Settings play;
+    // A picture that cannot be read is an error before any window opens; a relative path
+    // names a file where the user started it, before the data folder may become the working one.
+    InteractiveWaterApp::Settings settings;
     std::string error;
-    if (!loadStartPictures(floor, sky, run.screenWidth, run.screenHeight, play, error)) {
+    if (!loadStartPictures(floor, sky, run.screenWidth, run.screenHeight, settings, error)) {
         std::fprintf(stderr, "water-demo: %s\n", error.c_str());
         return 1;
     }
+    settings.screenshotFolder = settleRunFolders("water-demo").pictures;
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
     const int status =
-        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(play), run);
+        UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(settings), run);
     pool->release();
     return status;
 }

@@ -11,8 +11,10 @@
 const char* const kCaptureUsage =
     "Usage: water-capture [options]\n"
     "Runs the water demo without a window and writes frames as PNG files.\n"
-    "Run it in the folder that holds map1.dat and map2.dat; sky.raw and stone3.raw are read\n"
-    "from the folder WATER_IMAGE_DIR names, when set, else from the one chosen at build time.\n"
+    "It reads map1.dat and map2.dat from the working folder, or when that holds neither from\n"
+    "the data folder it was installed with; sky.raw and stone3.raw from the folder\n"
+    "WATER_IMAGE_DIR names, when set, else from its data folder. A relative PATH is taken\n"
+    "from the working folder it was started in.\n"
     "\n"
     "  -n, --frames N      frames to render (default 300)\n"
     "  -k, --keep LIST     frames to write, counted from 0: a comma-separated list of\n"
@@ -28,7 +30,8 @@ const char* const kCaptureUsage =
     "      --floor FILE    a PNG or JPEG picture as the floor under the water (clear water\n"
     "                      then shows it)\n"
     "      --sky FILE      a PNG or JPEG picture as the sky the ripples reflect\n"
-    "  -h, --help          show this help\n";
+    "  -h, --help          show this help\n"
+    "      --version       show the version\n";
 
 namespace {
 
@@ -157,6 +160,8 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
         std::string_view v;
         if (arg == "-h" || arg == "--help") {
             options.help = true;
+        } else if (arg == "--version") {
+            options.version = true;
         } else if (arg == "--realtime") {
             options.realTime = true;
         } else if (arg == "--rain") {

@@ -16,6 +16,7 @@ struct CaptureOptions {
     int height = 480;
     bool realTime = false;
     bool help = false;
+    bool version = false;
     // Playing with the water, scripted: drops at screen points in given frames, rain, and
     // the see-through surface.
     struct Drop {

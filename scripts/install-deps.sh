@@ -16,6 +16,8 @@ desktop=(
   libwebp-dev libavformat-dev libavcodec-dev libswscale-dev libavutil-dev webp ffmpeg
   libegl-dev libgles-dev libegl-mesa0 libgl1-mesa-dri
   libsdl2-dev
+  # The pictures folder (GLib's user folders); the icons' scaling (libswscale, above).
+  libglib2.0-dev
   # The release preset builds the test suites and the benchmarks beside the programs.
   libgtest-dev libgmock-dev libbenchmark-dev
 )
@@ -24,6 +26,8 @@ desktop=(
 tests=(
   xvfb xauth x11-apps libxtst-dev openbox
   clang clang-format libclang-rt-14-dev valgrind
+  # Installing and packaging: the package's checks.
+  lintian appstream desktop-file-utils man-db file
 )
 # The web build and its browser tests; dpkg-dev unpacks zlib's source package.
 web=(emscripten chromium dpkg-dev)

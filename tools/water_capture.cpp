@@ -2,6 +2,7 @@
 #include "CaptureOptions.h"
 #include "InteractiveWaterApp.h"
 #include "PngWriter.h"
+#include "ProgramFolders.h"
 #include "ScenePictureFiles.h"
 #include "platform/NSObject.h"
 #include "platform/UIApplication.h"
@@ -22,6 +23,22 @@ int main(int argc, char** argv) {
         std::fputs(kCaptureUsage, stdout);
         return 0;
     }
+    if (options.version) {
+        std::printf("water-capture %s\n", WATER_VERSION);
+        return 0;
+    }
+    // A person's pictures are read where the user started it (before the data folder may become
+    // the working folder); one that cannot be read ends the run before any frame.
+    InteractiveWaterApp::Settings play;
+    std::string pictureError;
+    if (!loadStartPictures(options.floor, options.sky, options.width, options.height, play,
+                           pictureError)) {
+        std::fprintf(stderr, "water-capture: %s\n", pictureError.c_str());
+        return 1;
+    }
+    // Pictures go where the user started it, even when it reads its data elsewhere.
+    const RunFolders folders = settleRunFolders("water-capture");
+    if (!folders.mapFolder.empty()) options.output = patternInFolder(options.output, folders.start);
 
     UIApplicationRunOptions run;
     run.backend = UIApplicationRunOptions::Backend::Headless;
@@ -29,19 +46,11 @@ int main(int argc, char** argv) {
     run.screenHeight = options.height;
     run.maxFrames = options.frames;
     run.realTime = options.realTime;
-    InteractiveWaterApp::Settings play;
     play.title = "water-capture";
     play.rain = options.rain;
-    play.clearWater = options.clearWater;
+    play.clearWater = play.clearWater || options.clearWater; // a floor picture turned it on
     for (const CaptureOptions::Drop& d : options.drops)
         play.drops.push_back({d.x, d.y, d.frame});
-    // A picture that cannot be read ends the run before any frame.
-    std::string pictureError;
-    if (!loadStartPictures(options.floor, options.sky, options.width, options.height, play,
-                           pictureError)) {
-        std::fprintf(stderr, "water-capture: %s\n", pictureError.c_str());
-        return 1;
-    }
     long written = 0;
     std::string failure;
     run.onFrame = [&](long frame, const CoreSurfaceBuffer& pixels) {
