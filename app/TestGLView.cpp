@@ -70,8 +70,7 @@ void TestGLView::drawScene(bool advance) {
     glEnable(GL_DEPTH_TEST);
     glClearColor(0.3f, 0.3f, 0.4f, 1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT | GL_STENCIL_BUFFER_BIT);
-    DrawCube(mWidth, mHeight, reinterpret_cast<unsigned char*>(mbmpImage),
-             reinterpret_cast<unsigned char*>(mbmpImage2));
+    uploadImages();
     if (gFlotte != nullptr) {
         if (advance) {
             disturbWater();
@@ -83,6 +82,11 @@ void TestGLView::drawScene(bool advance) {
         glFlush();
     }
     endScene();
+}
+
+void TestGLView::uploadImages() {
+    DrawCube(mWidth, mHeight, reinterpret_cast<unsigned char*>(mbmpImage),
+             reinterpret_cast<unsigned char*>(mbmpImage2));
 }
 
 void TestGLView::disturbWater() {

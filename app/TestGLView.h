@@ -38,6 +38,9 @@ class TestGLView : public UIGLCameraView {
     // Where a frame that moves the water disturbs it, before the step: the demo's stirring. A
     // view that adds drops of its own adds them here, with the camera of this frame in place.
     virtual void disturbWater();
+    // Where a frame gives the water its two images, before the surface is stepped: DrawCube
+    // with the sky and the stone. A view that shows pictures of its own uploads them here.
+    virtual void uploadImages();
 
   private:
     bool loadImages();

@@ -1,6 +1,7 @@
 #include "InteractiveWaterApp.h"
 
 #include "SceneImageFiles.h"
+#include "ScenePictureFiles.h"
 #include "Screenshot.h"
 #include "TestGLView.h"
 
@@ -8,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <utility>
 
 namespace {
 
@@ -32,6 +34,18 @@ TestGLView* InteractiveWaterApp::newSceneView() {
     } else {
         view->setRainSeed(static_cast<std::uint64_t>(
             std::chrono::steady_clock::now().time_since_epoch().count()));
+    }
+    // A person's floor is there to be seen: clear water shows it, unless the session's script
+    // (a recording, or the command line's) says otherwise.
+    if (settings_.floor) {
+        view->setFloor(*settings_.floor);
+        floorName_ = settings_.floorName;
+        say("floor picture: " + settings_.floorName);
+        if (settings_.session == nullptr) view->setClearWater(true);
+    }
+    if (settings_.sky) {
+        view->setSky(*settings_.sky);
+        say("sky picture: " + settings_.skyName);
     }
     return view;
 }
@@ -60,7 +74,9 @@ void InteractiveWaterApp::update() {
     double rate = 0;
     if (meter_.sample(now, v->framesDrawn(), rate)) {
         char title[160];
-        std::snprintf(title, sizeof title, "%s - %.0f frames/s%s", settings_.title.c_str(), rate,
+        const std::string floor = floorName_.substr(floorName_.find_last_of('/') + 1);
+        std::snprintf(title, sizeof title, "%s%s%s - %.0f frames/s%s", settings_.title.c_str(),
+                      floor.empty() ? "" : " - ", floor.c_str(), rate,
                       v->paused() ? " (paused)" : "");
         platform::setWindowTitle(imageProblem_.empty() ? title : title + (": " + imageProblem_));
     }
@@ -71,6 +87,29 @@ void InteractiveWaterApp::applicationWillTerminate() {
     if (settings_.session && v != nullptr && gFlotte != nullptr)
         settings_.session->finish(v->framesDrawn(), *gFlotte);
     GLViewTestApp::applicationWillTerminate();
+}
+
+void InteractiveWaterApp::fileDropped(const std::string& path) {
+    InteractiveWaterView* v = view();
+    if (v == nullptr) return;
+    // A new floor changes what is drawn: refused during a replay as the other input is.
+    PlaySession* session = settings_.session.get();
+    const long frame = v->framesDrawn();
+    if (session != nullptr && !session->acceptsInput(frame)) return;
+    const CGSize size = v->frame().size;
+    pictures::PictureResult picture = loadScenePicture(path, int(size.width), int(size.height));
+    if (!picture) {
+        std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), picture.error().message.c_str());
+        return;
+    }
+    v->setFloor(std::move(*picture));
+    floorName_ = path;
+    say("floor picture: " + path);
+    if (!v->clearWater()) {
+        v->setClearWater(true);
+        if (session != nullptr) session->note(recording::Event::Kind::ClearWaterOn, frame);
+        say("clear water on");
+    }
 }
 
 void InteractiveWaterApp::keyDown(const platform::KeyEvent& key) {

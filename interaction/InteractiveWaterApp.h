@@ -8,17 +8,22 @@
 #include "KeyCommands.h"
 #include "PlaySession.h"
 
+#include "platform/FileDrop.h"
 #include "platform/KeyResponder.h"
 #include "platform/ScriptCommand.h"
 
+#include "pictures/Picture.h"
+
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 class InteractiveWaterApp : public GLViewTestApp,
                             public platform::KeyResponder,
-                            public platform::ScriptCommandResponder {
+                            public platform::ScriptCommandResponder,
+                            public platform::FileDropResponder {
   public:
     // How a run starts; the run's application factory carries them.
     struct Settings {
@@ -27,6 +32,11 @@ class InteractiveWaterApp : public GLViewTestApp,
         std::shared_ptr<PlaySession> session;
         std::string title = "water-demo";
         std::string screenshotFolder = ".";
+        // A person's pictures, decoded, and the files they came from.
+        std::optional<pictures::Picture> floor;
+        std::optional<pictures::Picture> sky;
+        std::string floorName;
+        std::string skyName;
     };
     InteractiveWaterApp() = default;
     explicit InteractiveWaterApp(Settings settings) : settings_(std::move(settings)) {}
@@ -38,6 +48,9 @@ class InteractiveWaterApp : public GLViewTestApp,
     // A page script's request (the web component's methods): the same changes as the keys,
     // but set rather than toggled, and a drop at a screen point as a click makes.
     void scriptCommand(const platform::ScriptCommand& command) override;
+    // A picture file dropped on the window becomes the floor; one that cannot be read is
+    // named with the reason, and the floor stays as it was.
+    void fileDropped(const std::string& path) override;
     // The scene's timer tick, which also keeps the frame rate in the title.
     void update() override;
     // Ends the session (its last digest) before the scene goes.
@@ -55,4 +68,5 @@ class InteractiveWaterApp : public GLViewTestApp,
     // Why the scene could not load its images ("cannot read PATH: REASON"), or empty; kept in
     // the title, where the frame rate would hide it.
     std::string imageProblem_;
+    std::string floorName_; // the floor picture's file, for the title; empty: the scene's
 };

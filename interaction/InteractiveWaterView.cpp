@@ -21,7 +21,8 @@ void InteractiveWaterView::beginScene() {
     // The reflection pass modulates the sky by the current colour, whose alpha is then its
     // opacity; the default colour is the opaque white of the scene's own look.
     if (clearWater_ || reflectionChanged_) {
-        glColor4f(1.0f, 1.0f, 1.0f, clearWater_ ? kClearWaterReflection : 1.0f);
+        const float clear = pictures_.hasFloor() ? kClearWaterOverPicture : kClearWaterReflection;
+        glColor4f(1.0f, 1.0f, 1.0f, clearWater_ ? clear : 1.0f);
         reflectionChanged_ = false;
     }
 }
@@ -59,6 +60,27 @@ void InteractiveWaterView::disturbWater() {
 void InteractiveWaterView::setClearWater(bool clear) {
     if (clear != clearWater_) reflectionChanged_ = true;
     clearWater_ = clear;
+}
+
+void InteractiveWaterView::setFloor(pictures::Picture picture) {
+    pictures_.setFloor(std::move(picture));
+    reflectionChanged_ = true; // clear water shows a picture floor more
+}
+
+void InteractiveWaterView::uploadImages() {
+    if (!pictures_.hasFloor() && !pictures_.hasSky()) {
+        TestGLView::uploadImages();
+        return;
+    }
+    // The size this frame is drawn at.
+    GLint viewport[4] = {0, 0, 0, 0};
+    glGetIntegerv(GL_VIEWPORT, viewport);
+    const CGSize size = frame().size;
+    const int width = viewport[2] > 0 ? int(viewport[2]) : int(size.width);
+    const int height = viewport[3] > 0 ? int(viewport[3]) : int(size.height);
+    pictures_.upload(std::max(width, 1), std::max(height, 1), mWidth, mHeight,
+                     reinterpret_cast<const unsigned char*>(mbmpImage),
+                     reinterpret_cast<const unsigned char*>(mbmpImage2));
 }
 
 void InteractiveWaterView::scheduleDrop(CGPoint point, long frame) {

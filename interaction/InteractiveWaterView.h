@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ClickDetector.h"
+#include "PictureTextures.h"
 #include "TestGLView.h"
 #include "WaterPicker.h"
 
@@ -11,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <utility>
 #include <vector>
 
 class InteractiveWaterView : public TestGLView {
@@ -26,6 +28,8 @@ class InteractiveWaterView : public TestGLView {
     static constexpr long kStepsPerRaindrop = 4;
     // Opacity of the sky's reflection in clear water; the floor shows through the rest.
     static constexpr float kClearWaterReflection = 0.55f;
+    // The same over a person's own floor picture: the picture is what they came to see.
+    static constexpr float kClearWaterOverPicture = 0.3f;
 
     // The scene's frame, advancing the water unless paused (or stepping).
     void drawRect(CGRect rect) override;
@@ -43,6 +47,11 @@ class InteractiveWaterView : public TestGLView {
     bool raining() const { return raining_; }
     void setClearWater(bool clear);
     bool clearWater() const { return clearWater_; }
+    // A person's pictures for the floor and the sky, shown from the next frame on, in place of
+    // the scene's stone and sky; the water goes on as it was.
+    void setFloor(pictures::Picture picture);
+    void setSky(pictures::Picture picture) { pictures_.setSky(std::move(picture)); }
+    const PictureTextures& pictureTextures() const { return pictures_; }
     // A drop under the screen point in the next frame that advances the water, or in frame
     // `frame` (counted from 0) if that is later.
     void dropAt(CGPoint point) { scheduleDrop(point, framesDrawn_); }
@@ -71,6 +80,8 @@ class InteractiveWaterView : public TestGLView {
     void touch(recording::Event::Kind phase, GSEventRef event);
     // Drops that are due and rain, then the scene's own stirring.
     void disturbWater() override;
+    // The scene's images, or the person's pictures where given.
+    void uploadImages() override;
 
     bool paused_ = false;
     bool stepRequested_ = false;
@@ -85,4 +96,5 @@ class InteractiveWaterView : public TestGLView {
     recording::RainDrops rain_{1};
     std::function<void(long)> beforeFrame_;
     std::function<bool(recording::Event::Kind, const GSEvent&)> touchFilter_;
+    PictureTextures pictures_;
 };

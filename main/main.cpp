@@ -4,6 +4,7 @@
 #include "PlaySession.h"
 #include "ProgramFolders.h"
 #include "RecordingFile.h"
+#include "ScenePictureFiles.h"
 #include "ScreenSizeOption.h"
 #include "StandardOutput.h"
 #include "platform/NSObject.h"
@@ -20,7 +21,8 @@
 namespace {
 
 constexpr const char* kUsage =
-    "Usage: water-demo [--size WxH] [--record FILE | --replay FILE] [--help] [--version]\n"
+    "Usage: water-demo [--size WxH] [--floor FILE] [--sky FILE] [--record FILE | --replay FILE]\n"
+    "                  [--help] [--version]\n"
     "Shows an animated water surface in a window, redrawn about 30 times a second.\n"
     "It reads map1.dat and map2.dat from the working folder, or when that holds neither from\n"
     "the data folder it was installed with; sky.raw and stone3.raw from the folder\n"
@@ -31,6 +33,9 @@ constexpr const char* kUsage =
     "\n"
     "  -s, --size WxH  render the picture at this size in pixels (default 320x480), as\n"
     "                  water-capture does; the window shows it scaled, keeping its aspect\n"
+    "      --floor FILE  a PNG or JPEG picture as the floor under the water (clear water\n"
+    "                  then shows it); dropping a picture on the window swaps it\n"
+    "      --sky FILE  a PNG or JPEG picture as the sky the ripples reflect\n"
     "      --record FILE  write what you do with the water to FILE when the demo ends,\n"
     "                  for water-capture --replay or water-demo --replay (docs/recording.md)\n"
     "      --replay FILE  show a recording; input that would change it is refused until it\n"
@@ -48,6 +53,7 @@ int runDemo(int argc, char** argv) {
     UIApplicationRunOptions run;
     std::string recordPath, replayPath;
     bool sizeGiven = false;
+    std::string floor, sky;
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
         if (arg == "--help" || arg == "-h") {
@@ -57,6 +63,15 @@ int runDemo(int argc, char** argv) {
         if (arg == "--version") {
             std::printf("water-demo %s\n", WATER_VERSION);
             return 0;
+        }
+        if (arg == "--floor" || arg == "--sky") {
+            if (i + 1 >= argc) {
+                std::fprintf(stderr, "water-demo: %s needs a value\n", argv[i]);
+                printUsage(stderr);
+                return 2;
+            }
+            (arg == "--floor" ? floor : sky) = argv[++i];
+            continue;
         }
         if (arg == "--size" || arg == "-s") {
             if (i + 1 >= argc) {
@@ -95,13 +110,12 @@ int runDemo(int argc, char** argv) {
     // Named from the start folder: settling the run's folders may change the working folder.
     if (!replayPath.empty()) replayPath = std::filesystem::absolute(replayPath).string();
     if (!recordPath.empty()) recordPath = std::filesystem::absolute(recordPath).string();
-    // Everything that can be wrong with the files is said before a window opens.
+    // Everything that can be wrong with the files is said before a window opens; pictures are
+    // read for the size the run renders at, a replay's own.
     InteractiveWaterApp::Settings settings;
-    settings.screenshotFolder = settleRunFolders("water-demo").pictures;
-    std::unique_ptr<RecordingFile> recordFile;
+    std::string error;
     if (!replayPath.empty()) {
         recording::Recording script;
-        std::string error;
         if (!recording::readRecordingFile(replayPath, script, error)) {
             std::fprintf(stderr, "water-demo: %s\n", error.c_str());
             return 1;
@@ -110,7 +124,15 @@ int runDemo(int argc, char** argv) {
         run.screenHeight = script.height;
         settings.session = std::make_shared<PlaySession>(script, PlaySession::Mode::Replay);
         settings.session->announceEnd("water-demo: " + replayPath);
-    } else if (!recordPath.empty()) {
+    }
+    // A relative picture path names a file where the user started the demo, before the data
+    // folder may become the working one.
+    if (!loadStartPictures(floor, sky, run.screenWidth, run.screenHeight, settings, error)) {
+        std::fprintf(stderr, "water-demo: %s\n", error.c_str());
+        return 1;
+    }
+    std::unique_ptr<RecordingFile> recordFile;
+    if (!recordPath.empty()) {
         recordFile = std::make_unique<RecordingFile>(recordPath);
         if (!recordFile->error().empty()) {
             std::fprintf(stderr, "water-demo: %s\n", recordFile->error().c_str());
@@ -121,9 +143,12 @@ int runDemo(int argc, char** argv) {
         start.height = run.screenHeight;
         start.rainSeed =
             static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+        // A floor of one's own starts with clear water on, which the recording then holds.
+        if (settings.floor) start.events.push_back({.kind = recording::Event::Kind::ClearWaterOn});
         settings.session = std::make_shared<PlaySession>(start, PlaySession::Mode::Script);
         settings.session->startRecording(std::string("water-demo ") + WATER_VERSION);
     }
+    settings.screenshotFolder = settleRunFolders("water-demo").pictures;
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
     const int status =
         UIApplicationMain(argc, argv, UIApplicationClassOf<InteractiveWaterApp>(settings), run);

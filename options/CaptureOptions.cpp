@@ -33,6 +33,9 @@ const char* const kCaptureUsage =
     "                      the surface ends as recorded; not with -n, -s, --drop, --rain,\n"
     "                      --clear-water\n"
     "      --record FILE   write this run's input as a recording (docs/recording.md)\n"
+    "      --floor FILE    a PNG or JPEG picture as the floor under the water (clear water\n"
+    "                      then shows it)\n"
+    "      --sky FILE      a PNG or JPEG picture as the sky the ripples reflect\n"
     "  -h, --help          show this help\n"
     "      --version       show the version\n";
 
@@ -187,6 +190,12 @@ bool parseCaptureOptions(int argc, const char* const* argv, CaptureOptions& opti
             options.rain = true;
         } else if (arg == "--clear-water") {
             options.clearWater = true;
+        } else if (arg == "--floor") {
+            if (!value(v)) return false;
+            options.floor = v;
+        } else if (arg == "--sky") {
+            if (!value(v)) return false;
+            options.sky = v;
         } else if (arg == "--drop") {
             if (!value(v)) return false;
             CaptureOptions::Drop drop{};

@@ -34,6 +34,9 @@ struct CaptureOptions {
 
     // The output is a clip (.webp or .mp4, any case) rather than one picture per frame.
     bool clipOutput() const;
+    // A person's pictures for the floor and the sky (files); empty: the scene's own.
+    std::string floor;
+    std::string sky;
 
     bool keeps(long frame) const;
     // The output path for a frame: the pattern with its %d replaced.

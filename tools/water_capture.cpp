@@ -8,6 +8,7 @@
 #include "ProgramFolders.h"
 #include "RecordingFile.h"
 #include "SceneImageFiles.h"
+#include "ScenePictureFiles.h"
 #include "StandardOutput.h"
 #include "clips/ClipWriter.h"
 #include "platform/NSObject.h"
@@ -105,15 +106,11 @@ int capture(int argc, char** argv) {
         std::printf("water-capture %s\n", WATER_VERSION);
         return 0;
     }
-    // Pictures go where the user started it, even when it reads its data elsewhere.
     // A recording is named from the start folder: settling may change the working folder.
     if (!options.replay.empty())
         options.replay = std::filesystem::absolute(options.replay).string();
     if (!options.record.empty())
         options.record = std::filesystem::absolute(options.record).string();
-    const RunFolders folders = settleRunFolders("water-capture");
-    if (!folders.mapFolder.empty()) options.output = patternInFolder(options.output, folders.start);
-
     recording::Recording script;
     if (!options.replay.empty()) {
         if (!recording::readRecordingFile(options.replay, script, error)) {
@@ -128,9 +125,24 @@ int capture(int argc, char** argv) {
                          options.replay.c_str());
             return 1;
         }
-    } else {
+    }
+    // A person's pictures are read where the user started it, for the size the run renders at;
+    // one that cannot be read ends the run before any frame.
+    InteractiveWaterApp::Settings play;
+    if (!loadStartPictures(options.floor, options.sky, options.width, options.height, play,
+                           error)) {
+        std::fprintf(stderr, "water-capture: %s\n", error.c_str());
+        return 1;
+    }
+    // A floor of one's own is there to be seen: clear water on, as in the demo.
+    if (options.replay.empty()) {
+        options.clearWater = options.clearWater || play.floor.has_value();
         script = scriptOf(options);
     }
+    // Pictures go where the user started it, even when it reads its data elsewhere.
+    const RunFolders folders = settleRunFolders("water-capture");
+    if (!folders.mapFolder.empty()) options.output = patternInFolder(options.output, folders.start);
+
     auto session = std::make_shared<PlaySession>(
         script, options.replay.empty() ? PlaySession::Mode::Script : PlaySession::Mode::Replay);
     std::unique_ptr<RecordingFile> recordFile;
@@ -174,7 +186,6 @@ int capture(int argc, char** argv) {
     run.screenHeight = options.height;
     run.maxFrames = options.frames;
     run.realTime = options.realTime;
-    InteractiveWaterApp::Settings play;
     play.title = "water-capture";
     play.session = session;
     long written = 0;

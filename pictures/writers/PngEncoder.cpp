@@ -9,7 +9,8 @@ extern "C" void appendBytes(png_structp png, png_bytep data, png_size_t length) 
     auto* out = static_cast<std::vector<uint8_t>*>(png_get_io_ptr(png));
     out->insert(out->end(), data, data + length);
 }
-extern "C" void flushNothing(png_structp) {}
+// extern "C" names are global even in an unnamed namespace: this one must not meet PngWriter's.
+extern "C" void flushEncodedBytes(png_structp) {}
 
 int channelsOf(int colorType) {
     switch (colorType) {
@@ -30,7 +31,7 @@ std::vector<uint8_t> encodePng(const PngImage& image) {
     std::vector<uint8_t> out;
     png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
     png_infop info = png_create_info_struct(png);
-    png_set_write_fn(png, &out, appendBytes, flushNothing);
+    png_set_write_fn(png, &out, appendBytes, flushEncodedBytes);
     png_set_compression_level(png, image.compression);
     png_set_IHDR(png, info, png_uint_32(image.width), png_uint_32(image.height), image.bitDepth,
                  image.colorType, image.interlaced ? PNG_INTERLACE_ADAM7 : PNG_INTERLACE_NONE,

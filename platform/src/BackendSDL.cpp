@@ -4,10 +4,10 @@
 // Implements: the monotonic clock; a wait that sleeps in SDL's event queue until the due time,
 // input or a quit signal; presenting 5-6-5 frames letterboxed in a resizable window; mouse
 // buttons (with SDL's click counts) and touch-screen fingers, handed to PointerInput; key
-// presses (SdlKeys.cpp); full screen (the desktop's own mode) and the window's title.
-// Lacks: keys released and held (only presses are input); mouse wheel; several windows or
-// displays (the first display sizes the window); GL in the window itself (frames are copied
-// into it by SDL's software renderer).
+// presses (SdlKeys.cpp); files dropped on the window; full screen (the desktop's own mode) and the
+// window's title. Lacks: keys released and held (only presses are input); mouse wheel; several
+// windows or displays (the first display sizes the window); GL in the window itself (frames are
+// copied into it by SDL's software renderer).
 #include "Backend.h"
 
 #include "MonotonicClock.h"
@@ -252,6 +252,13 @@ class SdlBackend final : public Backend {
         case SDL_FINGERMOTION:
         case SDL_FINGERUP:
             handleFinger(event.type, event.tfinger, input);
+            return true;
+        case SDL_DROPFILE:
+            // SDL hands over a copy of the path that is ours to free.
+            if (event.drop.file != nullptr) {
+                input.emplace_back(FileDropEvent{event.drop.file});
+                SDL_free(event.drop.file);
+            }
             return true;
         default:
             return true;

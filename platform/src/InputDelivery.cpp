@@ -1,9 +1,10 @@
-// Touches to the key window's content view, keys and script commands to the application object,
-// with an autorelease pool around each as the phone's run loop has.
+// Touches to the key window's content view, keys, script commands and dropped files to the
+// application object, with an autorelease pool around each as the phone's run loop has.
 #include "InputDelivery.h"
 
 #include "PoolScope.h"
 
+#include "platform/FileDrop.h"
 #include "platform/KeyResponder.h"
 #include "platform/ScriptCommand.h"
 #include "platform/UIApplication.h"
@@ -48,6 +49,13 @@ void deliverCommand(const ScriptCommand& command) {
     responder->scriptCommand(command);
 }
 
+void deliverFileDrop(const FileDropEvent& drop) {
+    auto* responder = dynamic_cast<FileDropResponder*>(UIApplication::sharedApplication());
+    if (responder == nullptr) return;
+    PoolScope pool;
+    responder->fileDropped(drop.path);
+}
+
 } // namespace
 
 void deliverInput(const std::vector<InputEvent>& input) {
@@ -56,8 +64,10 @@ void deliverInput(const std::vector<InputEvent>& input) {
             deliverTouch(*touch);
         else if (const auto* key = std::get_if<KeyEvent>(&event))
             deliverKey(*key);
+        else if (const auto* command = std::get_if<ScriptCommand>(&event))
+            deliverCommand(*command);
         else
-            deliverCommand(std::get<ScriptCommand>(event));
+            deliverFileDrop(std::get<FileDropEvent>(event));
     }
 }
 

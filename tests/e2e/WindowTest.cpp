@@ -1,5 +1,7 @@
 // water-demo in a real window on a virtual X server (Xvfb): the water shows and moves, and
 // the program ends cleanly when asked to.
+#include "BadPictureFiles.h"
+#include "ScratchFolder.h"
 #include "Subprocess.h"
 #include "XScreen.h"
 
@@ -8,8 +10,10 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <thread>
 #include <vector>
@@ -171,6 +175,37 @@ TEST(Window, HelpListsEachKeyAndMouseActionOnce) {
             ++count;
         EXPECT_EQ(count, 1u) << what << " in\n" << output;
     }
+}
+
+} // namespace
+
+namespace {
+
+// A picture that cannot be read is an error before any window opens, with a display there.
+TEST(Window, ABadPictureIsOneLineAndNoWindow) {
+    VirtualDisplay display;
+    ASSERT_TRUE(display.ok()) << "Xvfb did not start: " << display.serverOutput();
+    const std::filesystem::path folder = makeScratchFolder("window-bad-pictures");
+    for (const BadPictureFile& bad : makeBadPictureFiles(folder)) {
+        if (bad.name == "unreadable" && !subprocess::canObeyPermissions()) continue;
+        for (const char* option : {"--floor", "--sky"}) {
+            SCOPED_TRACE(bad.name + " as " + option);
+            std::string output;
+            subprocess::Options options;
+            options.workingDirectory = WATER_DATA_DIR;
+            options.environment = {"DISPLAY=" + display.name()};
+            options.unset = {"WAYLAND_DISPLAY", "SDL_VIDEODRIVER"};
+            options.obeyPermissions = true;
+            EXPECT_EQ(
+                subprocess::run({WATER_DEMO, option, bad.path.string()}, options, 30, &output), 1);
+            EXPECT_EQ(output.rfind("water-demo: cannot read " + bad.path.string() + ": ", 0), 0u)
+                << output;
+            EXPECT_NE(output.find(bad.reason), std::string::npos) << output;
+            EXPECT_EQ(std::count(output.begin(), output.end(), '\n'), 1) << output;
+            EXPECT_EQ(output.find("GL version"), std::string::npos) << "a window opened";
+        }
+    }
+    std::filesystem::remove_all(folder);
 }
 
 } // namespace

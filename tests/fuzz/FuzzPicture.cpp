@@ -1,6 +1,8 @@
 // libFuzzer target: any bytes through the picture reader's in-memory decoder (PNG, JPEG, EXIF),
-// then scaled. Besides the sanitizers' checks: a refusal is one line naming the input, and a
-// picture has the size, channels and pixel count it claims, within the pixel limit.
+// then scaled, and made into the floor and sky textures the water shows. Besides the sanitizers'
+// checks: a refusal is one line naming the input, and a picture has the size, channels and pixel
+// count it claims, within the pixel limit.
+#include "FloorPlacement.h"
 #include "pictures/PictureFit.h"
 #include "pictures/PictureLoader.h"
 
@@ -41,5 +43,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (fitted.width != 17 || fitted.height != 13 || fitted.channels != picture.channels ||
         fitted.pixels.size() != fitted.rowBytes() * 13)
         fail("the fitted picture has the wrong size");
+    // As the water shows it: the floor turned and stretched to a (small) screen, the sky.
+    const pictures::Picture floor = floorTexture(picture, 32, 45, 30);
+    const pictures::Picture sky = skyTexture(picture, 16);
+    if (floor.width != 32 || floor.height != 32 || floor.pixels.size() != 32u * 32 * 3 ||
+        sky.width != 16 || sky.height != 16 || sky.pixels.size() != 16u * 16 * 3)
+        fail("a floor or sky texture has the wrong size");
     return 0;
 }

@@ -4,6 +4,7 @@
 #include "ApplicationRunner.h"
 #include "Backend.h"
 #include "InteractiveSceneFixture.h"
+#include "PictureEncoders.h"
 #include "PlaySession.h"
 #include "PngReader.h"
 
@@ -33,9 +34,9 @@ using key_presses::named;
 using key_presses::typed;
 using key_presses::with;
 
-// The headless backend's virtual clock, and the keys (or a page script's commands) listed for
-// after frame n handed over by the wait that follows that frame, as a window's backend hands
-// over what was typed.
+// The headless backend's virtual clock, and the input (keys, a page script's commands, dropped
+// files) listed for after frame n handed over by the wait that follows that frame, as a window's
+// backend hands over what was typed or dropped.
 class KeyingHeadless final : public platform::Backend {
   public:
     explicit KeyingHeadless(std::map<long, std::vector<platform::InputEvent>> keysAfter)
@@ -191,6 +192,52 @@ TEST_F(InteractiveSceneTest, AReplayRefusesKeysUntilItsEndAndARecordingNotesThem
     EXPECT_EQ(record.frames, 7);
     EXPECT_TRUE(settings.session->replayEnded());
     EXPECT_FALSE(settings.session->digestMatches()) << "a made-up digest matched";
+}
+
+// A dropped picture becomes the floor and turns clear water on; one that cannot be read is
+// named with its reason and the floor before it stays; the water runs on throughout.
+TEST_F(InteractiveSceneTest, ADroppedPictureSwapsTheFloorAndABadOneLeavesIt) {
+    writeSolidImages(); // sky blue, stone green
+    const fs::path folder = makeScratchFolder("interactive-app-drops");
+    pictures::PngImage red;
+    red.width = 40;
+    red.height = 30;
+    for (int i = 0; i < 40 * 30; ++i)
+        red.samples.insert(red.samples.end(), {255, 0, 0});
+    const std::vector<uint8_t> png = pictures::encodePng(red);
+    std::ofstream(folder / "red.png", std::ios::binary)
+        .write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    std::ofstream(folder / "notes.png") << "not a picture";
+    const std::string good = (folder / "red.png").string();
+    const std::string bad = (folder / "notes.png").string();
+
+    KeyingHeadless backend(
+        {{1, {platform::FileDropEvent{good}}}, {3, {platform::FileDropEvent{bad}}}});
+    std::vector<uint16_t> centre; // the middle pixel of each frame
+    std::vector<long> steps;
+    UIApplicationRunOptions options;
+    options.maxFrames = 6;
+    options.onFrame = [&](long, const CoreSurfaceBuffer& pixels) {
+        auto* app = static_cast<InteractiveWaterApp*>(UIApplication::sharedApplication());
+        centre.push_back(pixels.pixel(160, 240));
+        steps.push_back(app->view()->waterSteps());
+    };
+    testing::internal::CaptureStdout();
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(runInteractive(backend, options, {}), 0);
+    const std::string printed = testing::internal::GetCapturedStdout();
+    const std::string errors = testing::internal::GetCapturedStderr();
+
+    EXPECT_NE(printed.find("floor picture: " + good + "\nclear water on\n"), std::string::npos)
+        << printed;
+    EXPECT_EQ(errors, "water-demo: cannot read " + bad + ": not a PNG or JPEG picture\n");
+    const auto redShown = [](uint16_t p) { return (p >> 11) > 20 && ((p >> 5) & 63) < 10; };
+    ASSERT_EQ(centre.size(), 6u);
+    EXPECT_FALSE(redShown(centre[1])) << "red before the drop";
+    for (size_t frame = 2; frame < 6; ++frame)
+        EXPECT_TRUE(redShown(centre[frame])) << "frame " << frame << ": " << centre[frame];
+    EXPECT_EQ(steps, (std::vector<long>{1, 2, 3, 4, 5, 6})) << "the water stopped";
+    fs::remove_all(folder);
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "PixelConversion.h"
 #include "RunnerDoubles.h"
 
+#include "platform/FileDrop.h"
 #include "platform/KeyResponder.h"
 #include "platform/WindowControl.h"
 
@@ -109,6 +110,14 @@ void pushKey(SDL_Keycode key, Uint16 mod) {
     e.key.state = SDL_PRESSED;
     e.key.keysym.sym = key;
     e.key.keysym.mod = mod;
+    SDL_PushEvent(&e);
+}
+
+void pushDrop(const char* path) {
+    SDL_Event e{};
+    e.type = SDL_DROPFILE;
+    e.drop.file = SDL_strdup(path); // the backend frees it, as it frees SDL's own
+    e.drop.windowID = SDL_GetWindowID(theWindow());
     SDL_PushEvent(&e);
 }
 
@@ -308,6 +317,36 @@ TEST_F(SdlWindowTest, KeysReachTheApplicationAndTheWindowGoesFullScreenAndBack) 
     EXPECT_EQ(KeyedApp::keys[2].key, platform::Key::F11);
     EXPECT_EQ(fullScreen, (std::vector<bool>{true, true, false, false}));
     EXPECT_EQ(title, "water-test - 30 frames/s");
+}
+
+// Records the files dropped on it, and the keys, in the order they came.
+class DropApp : public TickingApp,
+                public platform::KeyResponder,
+                public platform::FileDropResponder {
+  public:
+    static inline std::vector<std::string> received;
+    void keyDown(const platform::KeyEvent& key) override {
+        received.push_back("key " + std::string(1, char(key.character)));
+    }
+    void fileDropped(const std::string& path) override { received.push_back("drop " + path); }
+};
+
+TEST_F(SdlWindowTest, DroppedFilesReachTheApplicationInOrderWithTheKeys) {
+    DropApp::received.clear();
+    TickingApp::onTick = [&](TickingApp& app) {
+        if (app.tickDates.size() == 1) {
+            pushDrop("/tmp/first picture.png");
+            pushKey(SDLK_c, KMOD_NONE);
+            pushDrop("/tmp/second.jpg");
+        } else if (app.tickDates.size() == 2) {
+            pushQuit();
+        }
+    };
+    char name[] = "water-test";
+    char* argv[] = {name, nullptr};
+    EXPECT_EQ(UIApplicationMain(1, argv, UIApplicationClassOf<DropApp>(), windowed()), 0);
+    EXPECT_EQ(DropApp::received, (std::vector<std::string>{"drop /tmp/first picture.png", "key c",
+                                                           "drop /tmp/second.jpg"}));
 }
 
 } // namespace

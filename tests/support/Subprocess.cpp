@@ -44,7 +44,8 @@ Process::Process(const std::vector<std::string>& argv, const Options& options) {
             const rlimit limit{rlim_t(options.fileSizeLimit), rlim_t(options.fileSizeLimit)};
             if (setrlimit(RLIMIT_FSIZE, &limit) != 0) _exit(kSetupFailed);
         }
-        // Dropped from the bounding set: root's capabilities after exec come from it.
+        // Dropped from the bounding set: root's capabilities after exec come from it. Both
+        // overrides: reading a file needs only the second.
         if (options.obeyPermissions && geteuid() == 0 &&
             (prctl(PR_CAPBSET_DROP, CAP_DAC_OVERRIDE, 0, 0, 0) != 0 ||
              prctl(PR_CAPBSET_DROP, CAP_DAC_READ_SEARCH, 0, 0, 0) != 0))
