@@ -1,6 +1,7 @@
 // water-demo's keys in a real window on a virtual X server, pressed through XTest: the title
 // shows the frame rate, Space pauses, the period steps, R and C answer, S saves the picture
 // and F and F11 switch full screen.
+#include "Eventually.h"
 #include "PngReader.h"
 #include "Subprocess.h"
 #include "XScreen.h"
@@ -25,16 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-// Waits up to `seconds` for `done`, checking every 100 ms.
-bool eventually(double seconds, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return done();
-}
 
 // The sum of the three channels' differences between two screen pixels (0xRRGGBB).
 double colourDistance(uint32_t a, uint32_t b) {

@@ -2,6 +2,7 @@
 // a double click, pause and steps, rain, clear water, at a chosen size) is recorded by
 // water-demo --record and replayed headless by water-capture: the same digest, the same last
 // picture, and a replay's own recording is the same file each time.
+#include "Eventually.h"
 #include "PngReader.h"
 #include "Subprocess.h"
 #include "XScreen.h"
@@ -25,15 +26,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
-
-bool eventually(double seconds, const std::function<bool()>& done) {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-    while (std::chrono::steady_clock::now() < deadline) {
-        if (done()) return true;
-        std::this_thread::sleep_for(100ms);
-    }
-    return done();
-}
 
 std::string contents(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);

@@ -1,5 +1,6 @@
 // Files that are no picture: each gives one line "cannot read PATH: REASON" with the reason
 // expected, at once (a FIFO must not hang), and the same reason when the bytes come from memory.
+#include "BadPictureFiles.h"
 #include "PictureEncoders.h"
 #include "ScratchFolder.h"
 #include "pictures/PictureLoader.h"
@@ -17,13 +18,8 @@
 
 namespace {
 
-using Bytes = std::vector<uint8_t>;
 namespace fs = std::filesystem;
-
-void writeFile(const fs::path& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
-}
+using namespace picture_bytes;
 
 void expectRefused(const pictures::PictureResult& result, const std::string& name,
                    const std::string& reason) {
@@ -32,31 +28,6 @@ void expectRefused(const pictures::PictureResult& result, const std::string& nam
     EXPECT_EQ(message.rfind("cannot read " + name + ": ", 0), 0u) << message;
     EXPECT_NE(message.find(reason), std::string::npos) << message;
     EXPECT_EQ(message.find('\n'), std::string::npos) << message;
-}
-
-Bytes greyPng(int width, int height, int bitDepth = 8, int compression = 6) {
-    pictures::PngImage image;
-    image.width = width;
-    image.height = height;
-    image.colorType = 0;
-    image.bitDepth = bitDepth;
-    image.compression = compression;
-    image.samples.assign(std::size_t(width) * std::size_t(height), 1);
-    return pictures::encodePng(image);
-}
-
-Bytes rgbJpeg(int width, int height) {
-    pictures::JpegImage image;
-    image.width = width;
-    image.height = height;
-    for (int i = 0; i < width * height * 3; ++i)
-        image.samples.push_back(uint8_t(i * 37));
-    return pictures::encodeJpeg(image);
-}
-
-Bytes head(Bytes bytes, std::size_t size) {
-    bytes.resize(size);
-    return bytes;
 }
 
 // The IHDR of a PNG claiming another size, with its CRC made right again.
@@ -109,7 +80,7 @@ TEST_P(BadContents, AreRefusedWithTheReasonFromFileAndMemory) {
     const Bytes bytes = row.bytes();
     const pictures::Limits limits{row.maxPixels};
     const fs::path path = folder_ / "picture";
-    writeFile(path, bytes);
+    write(path, bytes);
     expectRefused(pictures::loadPicture(path.string(), limits), path.string(), row.reason);
     expectRefused(pictures::decodePicture(bytes.data(), bytes.size(), "dropped.png", limits),
                   "dropped.png", row.reason);
@@ -190,7 +161,7 @@ INSTANTIATE_TEST_SUITE_P(
                               "it is a device, not a file"},
                       BadPath{"under_a_file",
                               [](const fs::path& f) {
-                                  writeFile(f / "plain", greyPng(4, 4));
+                                  write(f / "plain", greyPng(4, 4));
                                   return f / "plain" / "photo.png";
                               },
                               "Not a directory"}),
@@ -201,7 +172,7 @@ TEST(BadPathsUnreadable, IsRefusedWithTheSystemsReason) {
     if (geteuid() == 0) GTEST_SKIP() << "root reads files whatever their permissions";
     const fs::path folder = makeScratchFolder("unreadable");
     const fs::path path = folder / "locked.png";
-    writeFile(path, greyPng(4, 4));
+    write(path, greyPng(4, 4));
     fs::permissions(path, fs::perms::none);
     expectRefused(pictures::loadPicture(path.string()), path.string(), "Permission denied");
     fs::remove_all(folder);

@@ -7,24 +7,21 @@
 #include <cstdint>
 #include <fstream>
 
-namespace {
+namespace picture_bytes {
 
-namespace fs = std::filesystem;
-using Bytes = std::vector<uint8_t>;
-
-fs::path write(const fs::path& path, const Bytes& bytes) {
+std::filesystem::path write(const std::filesystem::path& path, const Bytes& bytes) {
     std::ofstream out(path, std::ios::binary);
     out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
     return path;
 }
 
-Bytes greyPng(int width, int height, int bitDepth) {
+Bytes greyPng(int width, int height, int bitDepth, int compression) {
     pictures::PngImage image;
     image.width = width;
     image.height = height;
     image.colorType = 0;
     image.bitDepth = bitDepth;
-    image.compression = 9;
+    image.compression = compression;
     image.samples.assign(std::size_t(width) * std::size_t(height), 0);
     return pictures::encodePng(image);
 }
@@ -42,6 +39,13 @@ Bytes head(Bytes bytes, std::size_t size) {
     bytes.resize(size);
     return bytes;
 }
+
+} // namespace picture_bytes
+
+namespace {
+
+namespace fs = std::filesystem;
+using namespace picture_bytes;
 
 // A JPEG whose frame header claims a size its data does not hold.
 Bytes lyingJpeg() {
