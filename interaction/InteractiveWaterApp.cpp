@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <utility>
 
 namespace {
@@ -37,15 +38,21 @@ TestGLView* InteractiveWaterApp::newSceneView() {
     }
     // A person's floor is there to be seen: clear water shows it, unless the session's script
     // (a recording, or the command line's) says otherwise.
+    using K = recording::Event::Kind;
     if (settings_.floor) {
         view->setFloor(*settings_.floor);
         floorName_ = settings_.floorName;
         say("floor picture: " + settings_.floorName);
-        if (settings_.session == nullptr) view->setClearWater(true);
+        if (settings_.session == nullptr)
+            view->setClearWater(true);
+        else
+            settings_.session->notePicture(K::Floor, settings_.floorName, 0);
     }
     if (settings_.sky) {
         view->setSky(*settings_.sky);
         say("sky picture: " + settings_.skyName);
+        if (settings_.session != nullptr)
+            settings_.session->notePicture(K::Sky, settings_.skyName, 0);
     }
     return view;
 }
@@ -103,6 +110,9 @@ void InteractiveWaterApp::fileDropped(const std::string& path) {
         return;
     }
     v->setFloor(std::move(*picture));
+    if (session != nullptr)
+        session->notePicture(recording::Event::Kind::Floor,
+                             std::filesystem::absolute(path).string(), frame);
     floorName_ = path;
     say("floor picture: " + path);
     if (!v->clearWater()) {

@@ -60,6 +60,15 @@ void PlaySession::note(Event::Kind kind, long frame) {
     record_.events.push_back(e);
 }
 
+void PlaySession::notePicture(Event::Kind kind, const std::string& name, long frame) {
+    if (!recording_) return;
+    Event e;
+    e.frame = frame;
+    e.kind = kind;
+    e.picture = name;
+    record_.events.push_back(e);
+}
+
 void PlaySession::beforeFrame(InteractiveWaterView& view, long frame) {
     if (gFlotte == nullptr) return;
     if (recording_ && frame > 0 && frame % recording::kCheckpointInterval == 0) {
@@ -112,6 +121,22 @@ void PlaySession::play(InteractiveWaterView& view, const Event& e) {
     case K::ClearWaterOff:
         view.setClearWater(e.kind == K::ClearWaterOn);
         break;
+    case K::Floor:
+    case K::Sky: {
+        const auto found = pictures_.find(e.picture);
+        if (found == pictures_.end()) {
+            if (!missingPictureSaid_)
+                std::fprintf(stderr, "replaying: %s is not at hand; the scene's own shows\n",
+                             e.picture.c_str());
+            missingPictureSaid_ = true;
+            return;
+        }
+        if (e.kind == K::Floor)
+            view.setFloor(found->second);
+        else
+            view.setSky(found->second);
+        break;
+    }
     case K::Checkpoint:
         break;
     }

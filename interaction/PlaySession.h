@@ -8,7 +8,10 @@
 
 #include "platform/GSEvent.h"
 
+#include "pictures/Picture.h"
+
 #include <cstdint>
+#include <map>
 #include <optional>
 #include <string>
 #include <utility>
@@ -31,6 +34,12 @@ class PlaySession {
     // Says on standard output when a replay reaches its end, as the window program does.
     void announceEnd(std::string name) { announce_ = std::move(name); }
 
+    // The pictures the script shows, by the names its lines give, read before the run. A
+    // picture line without its picture leaves the floor or sky as it is, said once.
+    void setPictures(std::map<std::string, pictures::Picture> pictures) {
+        pictures_ = std::move(pictures);
+    }
+
     // Hooks the view: its rain seed, the script before each frame, the person's touches.
     void attach(InteractiveWaterView& view);
 
@@ -40,6 +49,8 @@ class PlaySession {
     // The person's input, as taken: what it did to the view at this frame.
     void noteTouch(recording::Event::Kind phase, const GSEvent& touch, long frame);
     void note(recording::Event::Kind kind, long frame);
+    // A person's picture shown from this frame on (kind Floor or Sky), by its file's name.
+    void notePicture(recording::Event::Kind kind, const std::string& name, long frame);
 
     // The end of the run, after `frames` frames: the final digest for the record and the check.
     void finish(long frames, const dmFlotte& surface);
@@ -73,4 +84,6 @@ class PlaySession {
     std::optional<long> lastMatch_;
     std::uint64_t finalDigest_ = 0;
     std::string announce_;
+    std::map<std::string, pictures::Picture> pictures_;
+    bool missingPictureSaid_ = false;
 };

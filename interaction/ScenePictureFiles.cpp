@@ -4,6 +4,7 @@
 
 #include "pictures/PictureLoader.h"
 
+#include <filesystem>
 #include <utility>
 
 pictures::PictureResult loadScenePicture(const std::string& path, int screenWidth,
@@ -26,7 +27,32 @@ bool loadStartPictures(const std::string& floorPath, const std::string& skyPath,
         return true;
     };
     if (!load(floorPath, settings.floor) || !load(skyPath, settings.sky)) return false;
-    settings.floorName = floorPath;
-    settings.skyName = skyPath;
+    // Named in full: the working folder may change before the run, and a recording names them.
+    const auto fullName = [](const std::string& path) {
+        return path.empty() ? path : std::filesystem::absolute(path).string();
+    };
+    settings.floorName = fullName(floorPath);
+    settings.skyName = fullName(skyPath);
+    return true;
+}
+
+bool loadRecordedPictures(const recording::Recording& recording, const std::string& recordingPath,
+                          std::map<std::string, pictures::Picture>& pictures, std::string& error) {
+    const std::filesystem::path folder = std::filesystem::path(recordingPath).parent_path();
+    for (const recording::Event& e : recording.events) {
+        if (e.kind != recording::Event::Kind::Floor && e.kind != recording::Event::Kind::Sky)
+            continue;
+        if (pictures.count(e.picture) != 0) continue;
+        const std::filesystem::path path = folder / e.picture; // an absolute name stays itself
+        pictures::PictureResult picture =
+            loadScenePicture(path.string(), recording.width, recording.height);
+        if (!picture) {
+            error = picture.error().message + " (the " +
+                    (e.kind == recording::Event::Kind::Floor ? "floor" : "sky") + " from frame " +
+                    std::to_string(e.frame) + ")";
+            return false;
+        }
+        pictures.emplace(e.picture, std::move(*picture));
+    }
     return true;
 }

@@ -4,6 +4,9 @@
 #include "InteractiveWaterApp.h"
 
 #include "pictures/Picture.h"
+#include "recording/Recording.h"
+
+#include <map>
 
 #include <string>
 
@@ -19,3 +22,9 @@ pictures::PictureResult loadScenePicture(const std::string& path, int screenWidt
 bool loadStartPictures(const std::string& floorPath, const std::string& skyPath, int screenWidth,
                        int screenHeight, InteractiveWaterApp::Settings& settings,
                        std::string& error);
+
+// The pictures a recording shows, read for a screen of its size, by the names its lines give: a
+// relative name from the recording's folder. False with "cannot read PATH: REASON (the floor
+// from frame F)" for the first that cannot be read.
+bool loadRecordedPictures(const recording::Recording& recording, const std::string& recordingPath,
+                          std::map<std::string, pictures::Picture>& pictures, std::string& error);

@@ -18,3 +18,12 @@ bool loadStartPictures(const std::string& floorPath, const std::string& skyPath,
     }
     return true;
 }
+
+// A page's recording names the pictures it showed; the page has no files to read them from, and
+// its replay shows the scene's own, said once.
+bool loadRecordedPictures(const recording::Recording& /*recording*/,
+                          const std::string& /*recordingPath*/,
+                          std::map<std::string, pictures::Picture>& /*pictures*/,
+                          std::string& /*error*/) {
+    return true;
+}

@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -120,9 +121,15 @@ int runDemo(int argc, char** argv) {
             std::fprintf(stderr, "water-demo: %s\n", error.c_str());
             return 1;
         }
+        std::map<std::string, pictures::Picture> shown;
+        if (!loadRecordedPictures(script, replayPath, shown, error)) {
+            std::fprintf(stderr, "water-demo: %s: %s\n", replayPath.c_str(), error.c_str());
+            return 1;
+        }
         run.screenWidth = script.width;
         run.screenHeight = script.height;
         settings.session = std::make_shared<PlaySession>(script, PlaySession::Mode::Replay);
+        settings.session->setPictures(std::move(shown));
         settings.session->announceEnd("water-demo: " + replayPath);
     }
     // A relative picture path names a file where the user started the demo, before the data

@@ -59,6 +59,23 @@ bool real(std::string_view text, float& value) {
            value <= 1e6f;
 }
 
+// A picture's name as the writer spells it: %XX for '%', spaces and control characters.
+bool pictureName(std::string_view text, std::string& name) {
+    name.clear();
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (text[i] != '%') {
+            name += text[i];
+            continue;
+        }
+        unsigned byte = 0;
+        if (i + 2 >= text.size() || !whole(text.substr(i + 1, 2), byte, 16) || byte == 0)
+            return false;
+        name += static_cast<char>(byte);
+        i += 2;
+    }
+    return true;
+}
+
 class Reader {
   public:
     Reader(Recording& r, ReadError& e) : r_(r), e_(e) {}
@@ -177,6 +194,14 @@ class Reader {
             e.kind = K::Checkpoint;
             if (n != 3 || w[2].size() != 16 || !whole(w[2], e.digest, 16))
                 return fail("'checkpoint' takes a digest of 16 hexadecimal digits");
+            return true;
+        }
+        if (what == "floor" || what == "sky") {
+            e.kind = what == "floor" ? K::Floor : K::Sky;
+            if (n != 3 || !pictureName(w[2], e.picture))
+                return fail(quoted(what) +
+                            " takes one file name, with %XX for '%', spaces and control "
+                            "characters");
             return true;
         }
         const struct {

@@ -33,6 +33,22 @@ std::string hex(std::uint64_t value) {
     return text;
 }
 
+// A picture's name as one word: '%', spaces and control characters as %XX, the rest as it is.
+std::string word(const std::string& name) {
+    std::string out;
+    for (const char c : name) {
+        const auto byte = static_cast<unsigned char>(c);
+        if (byte <= 0x20 || byte == 0x7f || c == '%') {
+            char escaped[4];
+            std::snprintf(escaped, sizeof escaped, "%%%02X", byte);
+            out += escaped;
+        } else {
+            out += c;
+        }
+    }
+    return out;
+}
+
 std::string line(const Event& e) {
     const std::string at = std::to_string(e.frame) + " ";
     const auto touch = [&](const char* phase) {
@@ -64,6 +80,10 @@ std::string line(const Event& e) {
         return at + "clear-water off";
     case Event::Kind::Checkpoint:
         return at + "checkpoint " + hex(e.digest);
+    case Event::Kind::Floor:
+        return at + "floor " + word(e.picture);
+    case Event::Kind::Sky:
+        return at + "sky " + word(e.picture);
     }
     return at;
 }

@@ -25,6 +25,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -112,9 +113,14 @@ int capture(int argc, char** argv) {
     if (!options.record.empty())
         options.record = std::filesystem::absolute(options.record).string();
     recording::Recording script;
+    std::map<std::string, pictures::Picture> recordedPictures; // what a replay shows
     if (!options.replay.empty()) {
         if (!recording::readRecordingFile(options.replay, script, error)) {
             std::fprintf(stderr, "water-capture: %s\n", error.c_str());
+            return 1;
+        }
+        if (!loadRecordedPictures(script, options.replay, recordedPictures, error)) {
+            std::fprintf(stderr, "water-capture: %s: %s\n", options.replay.c_str(), error.c_str());
             return 1;
         }
         options.width = script.width;
@@ -145,6 +151,7 @@ int capture(int argc, char** argv) {
 
     auto session = std::make_shared<PlaySession>(
         script, options.replay.empty() ? PlaySession::Mode::Script : PlaySession::Mode::Replay);
+    session->setPictures(std::move(recordedPictures));
     std::unique_ptr<RecordingFile> recordFile;
     if (!options.record.empty()) {
         recordFile = std::make_unique<RecordingFile>(options.record);

@@ -172,10 +172,11 @@ TEST_F(CapturePictures, ABadPictureStopsTheRunBeforeAnyFrameWithOneLine) {
     }
 }
 
-// A floor turns clear water on through the run's script, so a recording of the run holds it and
-// replays to the same picture.
+// A run with a floor is recorded with its picture and its clear water, so that the recording
+// alone replays to the same picture; a recording whose picture is gone is refused before any
+// frame, naming the file.
 TEST_F(CapturePictures, ARecordedRunWithAFloorReplaysToTheSamePicture) {
-    const fs::path floor = out_ / "blocks.png";
+    const fs::path floor = out_ / "blocks of colour.png";
     writeFile(floor, encodeBlocks({300, 450, 2, 3}, false));
     const fs::path recording = out_ / "run.rec";
     std::string output;
@@ -183,20 +184,27 @@ TEST_F(CapturePictures, ARecordedRunWithAFloorReplaysToTheSamePicture) {
         << output;
     std::stringstream text;
     text << std::ifstream(recording).rdbuf();
+    const std::string floorLine = "\n0 floor " + out_.string() + "/blocks%20of%20colour.png\n";
+    EXPECT_NE(text.str().find(floorLine), std::string::npos) << text.str();
     EXPECT_NE(text.str().find("\n0 clear-water on\n"), std::string::npos) << text.str();
 
-    const std::vector<std::string> argv{WATER_CAPTURE,
-                                        "--replay",
-                                        recording.string(),
-                                        "--floor",
-                                        floor.string(),
-                                        "-o",
-                                        (out_ / "replay-%d.png").string()};
-    subprocess::Options options;
-    options.workingDirectory = WATER_DATA_DIR;
-    ASSERT_EQ(subprocess::run(argv, options, 120, &output), 0) << output;
+    const auto replay = [&](const fs::path& file, std::string& said) {
+        subprocess::Options options;
+        options.workingDirectory = WATER_DATA_DIR;
+        return subprocess::run(
+            {WATER_CAPTURE, "--replay", file.string(), "-o", (out_ / "replay-%d.png").string()},
+            options, 120, &said);
+    };
+    ASSERT_EQ(replay(recording, output), 0) << output;
     EXPECT_EQ(readRgbPng((out_ / "replay-2.png").string()).rgb,
               readRgbPng((out_ / "frame-2.png").string()).rgb);
+
+    fs::remove(out_ / "replay-0.png");
+    fs::rename(floor, out_ / "moved.png");
+    EXPECT_EQ(replay(recording, output), 1);
+    EXPECT_EQ(output, "water-capture: " + recording.string() + ": cannot read " + floor.string() +
+                          ": No such file or directory (the floor from frame 0)\n");
+    EXPECT_FALSE(fs::exists(out_ / "replay-0.png")) << "a frame was written";
 }
 
 } // namespace

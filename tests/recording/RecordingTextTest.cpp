@@ -33,6 +33,8 @@ Recording everyKind() {
         {12, K::RainOff},
         {12, K::ClearWaterOff},
         {30, K::Checkpoint, 0, 0, 1, 1, 0x0123456789abcdefu},
+        {30, K::Floor, 0, 0, 1, 1, 0, "/home/me/My Pictures/100%.png"},
+        {30, K::Sky, 0, 0, 1, 1, 0, "sky\tand\nlines\x7f.jpg"},
     };
     r.events.assign(std::begin(events), std::end(events));
     r.frames = 31;
@@ -65,6 +67,7 @@ TEST(RecordingText, EveryKindOfLineReadsBackExactly) {
             EXPECT_EQ(a.fingers, b.fingers) << i;
         }
         EXPECT_EQ(a.digest, b.digest) << i;
+        EXPECT_EQ(a.picture, b.picture) << i;
     }
     EXPECT_EQ(read.frames, written.frames);
     EXPECT_EQ(read.digest, written.digest);
@@ -131,6 +134,11 @@ TEST(RecordingText, AWrongTextIsRefusedAtItsLineSayingWhy) {
          "an input in frame 50 lies beyond the end after 50 frames"},
         {"input after the end", head + end + "3 pause\n", 5, "nothing may follow the 'end'"},
         {"bad seed", head + "rain-seed -1\n" + end, 4, "'rain-seed' takes"},
+        {"floor without a file", head + "3 floor\n" + end, 4, "'floor' takes one file name"},
+        {"sky with two words", head + "3 sky a.png b.png\n" + end, 4, "'sky' takes one file"},
+        {"escape cut short", head + "3 floor a%2\n" + end, 4, "'floor' takes one file name"},
+        {"escape not hex", head + "3 floor a%zz.png\n" + end, 4, "'floor' takes one file"},
+        {"escaped zero byte", head + "3 floor a%00.png\n" + end, 4, "'floor' takes one file"},
     };
     for (const auto& c : cases) {
         Recording r;

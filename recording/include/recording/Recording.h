@@ -29,6 +29,8 @@ struct Event {
         ClearWaterOn,  //
         ClearWaterOff, //
         Checkpoint,    // the surface's digest before this frame is drawn
+        Floor,         // a person's picture shown as the floor: picture names its file
+        Sky,           // a person's picture shown as the sky
     };
     long frame = 0;
     Kind kind = Kind::Drop;
@@ -36,6 +38,7 @@ struct Event {
     int taps = 1;
     int fingers = 1;
     std::uint64_t digest = 0;
+    std::string picture = {}; // the picture's file as the program read it (absolute on the desktop)
 };
 
 struct Recording {
