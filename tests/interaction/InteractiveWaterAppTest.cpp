@@ -21,6 +21,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -211,32 +212,49 @@ TEST_F(InteractiveSceneTest, ADroppedPictureSwapsTheFloorAndABadOneLeavesIt) {
     const std::string good = (folder / "red.png").string();
     const std::string bad = (folder / "notes.png").string();
 
-    KeyingHeadless backend(
-        {{1, {platform::FileDropEvent{good}}}, {3, {platform::FileDropEvent{bad}}}});
-    std::vector<uint16_t> centre; // the middle pixel of each frame
-    std::vector<long> steps;
-    UIApplicationRunOptions options;
-    options.maxFrames = 6;
-    options.onFrame = [&](long, const CoreSurfaceBuffer& pixels) {
-        auto* app = static_cast<InteractiveWaterApp*>(UIApplication::sharedApplication());
-        centre.push_back(pixels.pixel(160, 240));
-        steps.push_back(app->view()->waterSteps());
-    };
-    testing::internal::CaptureStdout();
-    testing::internal::CaptureStderr();
-    EXPECT_EQ(runInteractive(backend, options, {}), 0);
-    const std::string printed = testing::internal::GetCapturedStdout();
-    const std::string errors = testing::internal::GetCapturedStderr();
+    // Alone, and in a recorded session, which notes the picture and the clear water it turned on.
+    for (const bool recorded : {false, true}) {
+        SCOPED_TRACE(recorded ? "recorded" : "alone");
+        InteractiveWaterApp::Settings settings;
+        if (recorded) {
+            settings.session =
+                std::make_shared<PlaySession>(recording::Recording{}, PlaySession::Mode::Script);
+            settings.session->startRecording("test");
+        }
+        KeyingHeadless backend(
+            {{1, {platform::FileDropEvent{good}}}, {3, {platform::FileDropEvent{bad}}}});
+        std::vector<uint16_t> centre; // the middle pixel of each frame
+        std::vector<long> steps;
+        UIApplicationRunOptions options;
+        options.maxFrames = 6;
+        options.onFrame = [&](long, const CoreSurfaceBuffer& pixels) {
+            auto* app = static_cast<InteractiveWaterApp*>(UIApplication::sharedApplication());
+            centre.push_back(pixels.pixel(160, 240));
+            steps.push_back(app->view()->waterSteps());
+        };
+        testing::internal::CaptureStdout();
+        testing::internal::CaptureStderr();
+        EXPECT_EQ(runInteractive(backend, options, settings), 0);
+        const std::string printed = testing::internal::GetCapturedStdout();
+        const std::string errors = testing::internal::GetCapturedStderr();
 
-    EXPECT_NE(printed.find("floor picture: " + good + "\nclear water on\n"), std::string::npos)
-        << printed;
-    EXPECT_EQ(errors, "water-demo: cannot read " + bad + ": not a PNG or JPEG picture\n");
-    const auto redShown = [](uint16_t p) { return (p >> 11) > 20 && ((p >> 5) & 63) < 10; };
-    ASSERT_EQ(centre.size(), 6u);
-    EXPECT_FALSE(redShown(centre[1])) << "red before the drop";
-    for (size_t frame = 2; frame < 6; ++frame)
-        EXPECT_TRUE(redShown(centre[frame])) << "frame " << frame << ": " << centre[frame];
-    EXPECT_EQ(steps, (std::vector<long>{1, 2, 3, 4, 5, 6})) << "the water stopped";
+        EXPECT_NE(printed.find("floor picture: " + good + "\nclear water on\n"), std::string::npos)
+            << printed;
+        EXPECT_EQ(errors, "water-demo: cannot read " + bad + ": not a PNG or JPEG picture\n");
+        const auto redShown = [](uint16_t p) { return (p >> 11) > 20 && ((p >> 5) & 63) < 10; };
+        ASSERT_EQ(centre.size(), 6u);
+        EXPECT_FALSE(redShown(centre[1])) << "red before the drop";
+        for (size_t frame = 2; frame < 6; ++frame)
+            EXPECT_TRUE(redShown(centre[frame])) << "frame " << frame << ": " << centre[frame];
+        EXPECT_EQ(steps, (std::vector<long>{1, 2, 3, 4, 5, 6})) << "the water stopped";
+        if (!recorded) continue;
+        std::vector<std::tuple<long, recording::Event::Kind, std::string>> noted;
+        for (const recording::Event& e : settings.session->record().events)
+            noted.emplace_back(e.frame, e.kind, e.picture);
+        const decltype(noted) expected{{2, recording::Event::Kind::Floor, good},
+                                       {2, recording::Event::Kind::ClearWaterOn, ""}};
+        EXPECT_EQ(noted, expected);
+    }
     fs::remove_all(folder);
 }
 
