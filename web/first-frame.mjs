@@ -34,6 +34,7 @@ export async function loadOver(browser, url, conditions = null, whileLoading = n
     firstFrameMs: performance.now(),
     firstPaintMs: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null,
     generationMs: window.waterDemo.generationMs ?? null,
+    drawingMs: window.waterDemo.drawingMs ?? null,
     // When each file the page itself fetched had arrived.
     arrived: Object.fromEntries(performance.getEntriesByType('resource')
       .map((e) => [new URL(e.name).pathname.split('/').pop(), e.responseEnd])),

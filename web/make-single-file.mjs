@@ -41,6 +41,6 @@ page = replaceOnce(page, '<script src="page-controls.js" defer></script>',
 // instead of importing water-surface-core.mjs.
 const core = replaceOnce(read(coreFile), 'export default createWaterCore;',
                          'const inlineWaterCore = createWaterCore;', coreFile);
-page = replaceOnce(page, "import { createWater, generationMs } from './water-surface.mjs';",
+page = replaceOnce(page, "import { createWater, drawingMs, generationMs } from './water-surface.mjs';",
                    `${core}\n${read(surfaceFile)}\n`, pageFile);
 fs.writeFileSync(out, page);
