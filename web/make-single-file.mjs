@@ -30,6 +30,10 @@ function replaceOnce(text, what, by, where) {
 }
 
 let page = fs.readFileSync(pageFile, 'utf8');
+// Opened from disk the page loads nothing beside itself: nothing to ask for early either.
+const preloads = page.match(/^<link rel="(module)?preload"[^\n]*\n/gm) ?? [];
+if (preloads.length === 0) throw new Error(`${pageFile}: expected the page's preloads`);
+for (const link of preloads) page = replaceOnce(page, link, '', pageFile);
 // Opened from disk there is no service worker to register, and no register.js beside it.
 page = replaceOnce(page, '<script src="register.js" defer></script>\n', '', pageFile);
 page = replaceOnce(page, '<script src="page-controls.js" defer></script>',

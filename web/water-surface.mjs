@@ -258,14 +258,19 @@ class Water extends EventTarget {
 // rejects with an Error saying why it cannot.
 export async function createWater(element, options = {}) {
   if (!(element instanceof HTMLElement)) throw new TypeError('createWater needs an element');
-  if (!hasWebGL())
-    throw new Error('The water needs WebGL, which this browser does not offer or has turned off.');
   const fit = options.fit ?? 'cover';
   if (fit !== 'cover' && fit !== 'contain')
     throw new RangeError(`fit must be 'cover' or 'contain', not '${fit}'`);
-  // All three at once: the program's script, its wasm and the drawing of its data.
+  // All three at once, before the check for WebGL (a context made and lost, which takes a
+  // while): the program's script, its wasm and the drawing of its data. Without WebGL they
+  // end unused, and unobserved failures must not reach the console.
   const dataDrawn = loadData();
-  const [coreModule] = await Promise.all([loadCore(), loadWasm().catch(() => null)]);
+  const coreLoaded = Promise.all([loadCore(), loadWasm().catch(() => null)]);
+  dataDrawn.catch(() => {});
+  coreLoaded.catch(() => {});
+  if (!hasWebGL())
+    throw new Error('The water needs WebGL, which this browser does not offer or has turned off.');
+  const [coreModule] = await coreLoaded;
   const createCore = coreModule.default;
 
   // The canvas sits in an element of its own that fills the given one.
