@@ -8,9 +8,13 @@ export const slowPhone = { latency: 150, downloadThroughput: 1.6e6 / 8,
 
 // Opens `url` in a new tab of `browser` over `conditions` (none: unthrottled) and waits for
 // the first frame; `whileLoading(page)`, if given, runs as soon as the page has arrived. The
-// tab stays open for the caller (`page`), with what it logged (`log`).
+// tab stays open for the caller (`page`), with what it logged (`log`). Each tab is a first
+// visit, in a browser context of its own: the service worker an earlier load installed would
+// otherwise serve every file, unthrottled and uncounted.
 export async function loadOver(browser, url, conditions = null, whileLoading = null) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.once('close', () => { context.close().catch(() => {}); });
   await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 1, hasTouch: true });
   const log = { console: [], errors: [], requests: [] };
   page.on('console', (m) => log.console.push({ type: m.type(), text: m.text() }));
