@@ -6,6 +6,7 @@
 #include "Noise.h"
 
 #include <cmath>
+#include <vector>
 
 namespace assets {
 namespace {
@@ -21,8 +22,8 @@ void putRgb(uint8_t* p, Color c) {
 }
 
 // Bright lines where two caustic cells meet; 1 on a line, 0 inside a cell.
-float causticLines(float u, float v, int period, uint32_t seed) {
-    const Cellular c = cellular(u, v, period, seed);
+float causticLines(const CellularNoise& cells, float u, float v) {
+    const Cellular c = cells(u, v);
     const float line = 1.0f - smoothstep(0.0f, 0.14f, c.f2 - c.f1);
     return line * line;
 }
@@ -30,7 +31,11 @@ float causticLines(float u, float v, int period, uint32_t seed) {
 } // namespace
 
 Image makePoolWater() {
-    constexpr int kSize = 1024;
+    return makePoolWaterRows(0, kPoolWaterSize);
+}
+
+Image makePoolWaterRows(int first, int count) {
+    constexpr int kSize = kPoolWaterSize;
     constexpr int kTiles = 16;
     const Color tileLight{0.86f, 0.94f, 0.96f};
     const Color tileAccent{0.22f, 0.47f, 0.78f};
@@ -38,15 +43,29 @@ Image makePoolWater() {
     const Color deepWater{0.16f, 0.52f, 0.68f};
     const Color shallowWater{0.42f, 0.82f, 0.88f};
     const Color light{0.40f, 0.47f, 0.44f};
+    const Fbm wobbleU(8, 3, 11u), wobbleV(8, 3, 12u), depth(3, 4, 31u);
+    const CellularNoise refracted(11, 41u), straight(7, 42u);
 
-    Image img(kSize, kSize, 3);
-    for (int y = 0; y < kSize; ++y) {
-        const float v = centre(y, kSize);
+    // The three smooth fields are sampled at the pixel centres: each column is placed on
+    // their lattices once, each row once per row.
+    std::vector<Fbm::Axis> wobbleUColumns, wobbleVColumns, depthColumns;
+    for (int x = 0; x < kSize; ++x) {
+        const float u = centre(x, kSize);
+        wobbleUColumns.push_back(wobbleU.axis(u));
+        wobbleVColumns.push_back(wobbleV.axis(u));
+        depthColumns.push_back(depth.axis(u));
+    }
+
+    Image img(kSize, count, 3);
+    for (int y = 0; y < count; ++y) {
+        const float v = centre(first + y, kSize);
+        const Fbm::Axis wobbleURow = wobbleU.axis(v), wobbleVRow = wobbleV.axis(v),
+                        depthRow = depth.axis(v);
         for (int x = 0; x < kSize; ++x) {
             const float u = centre(x, kSize);
             // Refraction wobbles the tile lines a little.
-            const float wu = u + 0.004f * (fbm(u, v, 8, 3, 11u) - 0.5f);
-            const float wv = v + 0.004f * (fbm(u, v, 8, 3, 12u) - 0.5f);
+            const float wu = u + 0.004f * (wobbleU(wobbleUColumns[size_t(x)], wobbleURow) - 0.5f);
+            const float wv = v + 0.004f * (wobbleV(wobbleVColumns[size_t(x)], wobbleVRow) - 0.5f);
             const float tu = wu * kTiles, tv = wv * kTiles;
             const float fu = tu - std::floor(tu), fv = tv - std::floor(tv);
             const float edge = std::fmin(std::fmin(fu, 1.0f - fu), std::fmin(fv, 1.0f - fv));
@@ -59,10 +78,11 @@ Image makePoolWater() {
                 tile = scale(tileAccent, 0.92f + 0.1f * hashUnit(col, row, 22u));
             const Color bottom = mix(tile, grout, groutMask);
 
-            const Color water = mix(deepWater, shallowWater, fbm(u, v, 3, 4, 31u));
+            const Color water =
+                mix(deepWater, shallowWater, depth(depthColumns[size_t(x)], depthRow));
             Color c{bottom.r * water.r, bottom.g * water.g, bottom.b * water.b};
             const float caustic =
-                0.6f * causticLines(wu, wv, 11, 41u) + 0.25f * causticLines(u, v, 7, 42u);
+                0.6f * causticLines(refracted, wu, wv) + 0.25f * causticLines(straight, u, v);
             c.r += light.r * caustic;
             c.g += light.g * caustic;
             c.b += light.b * caustic;
@@ -78,6 +98,7 @@ Image makeReflection() {
     const Color horizon{0.78f, 0.87f, 0.95f};
     const Color cloud{0.97f, 0.97f, 0.98f};
     const Color sun{1.0f, 0.94f, 0.78f};
+    const Fbm clouds(4, 5, 51u);
 
     Image img(kSize, kSize, 4);
     for (int y = 0; y < kSize; ++y) {
@@ -89,7 +110,7 @@ Image makeReflection() {
             const float du = u - 0.5f, dv = v - 0.5f;
             const float rim = 4.0f * (du * du + dv * dv);
             Color c = mix(zenith, horizon, smoothstep(0.0f, 1.3f, rim));
-            const float cover = smoothstep(0.5f, 0.74f, fbm(u, v, 4, 5, 51u));
+            const float cover = smoothstep(0.5f, 0.74f, clouds(u, v));
             c = mix(c, cloud, 0.85f * cover);
             const float su = u - 0.63f, sv = v - 0.38f;
             const float s2 = su * su + sv * sv;
@@ -120,6 +141,7 @@ Image makeSky() {
     // About 12 texels from the middle, in clear sky: away from flat water, within reach of
     // ordinary crests.
     const float sunU = 0.42f, sunV = 0.45f;
+    const Fbm clouds(6, 5, 62u), billows(12, 3, 63u);
 
     Image img(kSize, kSize, 3);
     for (int y = 0; y < kSize; ++y) {
@@ -137,11 +159,10 @@ Image makeSky() {
             c = mix(c, horizon, haze);
 
             // Scattered clouds, none overhead: flat water reflects clear zenith blue.
-            const float density = fbm(u, v, 6, 5, 62u);
+            const float density = clouds(u, v);
             const float cover = smoothstep(0.52f, 0.8f, density) * smoothstep(0.04f, 0.12f, r);
             // Thick parts of a cloud are lit on top and grey underneath; far ones fade in haze.
-            const float thick =
-                smoothstep(0.55f, 0.85f, density * 0.5f + fbm(u, v, 12, 3, 63u) * 0.5f);
+            const float thick = smoothstep(0.55f, 0.85f, density * 0.5f + billows(u, v) * 0.5f);
             const Color cloud = mix(mix(cloudLit, cloudShade, thick), horizon, haze);
             c = mix(c, cloud, 0.85f * cover);
 
@@ -167,22 +188,24 @@ Image makeStone() {
     const Color grey{0.50f, 0.49f, 0.47f};
     const Color bluish{0.47f, 0.50f, 0.53f};
     const Color mortar{0.30f, 0.30f, 0.28f};
+    const Fbm wobbleU(4, 3, 71u), wobbleV(4, 3, 72u), grains(32, 3, 75u);
+    const CellularNoise stones(kStones, 73u);
 
     Image img(kSize, kSize, 3);
     for (int y = 0; y < kSize; ++y) {
         const float v = centre(y, kSize);
         for (int x = 0; x < kSize; ++x) {
             const float u = centre(x, kSize);
-            const float wu = u + 0.025f * (fbm(u, v, 4, 3, 71u) - 0.5f);
-            const float wv = v + 0.025f * (fbm(u, v, 4, 3, 72u) - 0.5f);
-            const Cellular c = cellular(wu, wv, kStones, 73u);
+            const float wu = u + 0.025f * (wobbleU(u, v) - 0.5f);
+            const float wv = v + 0.025f * (wobbleV(u, v) - 0.5f);
+            const Cellular c = stones(wu, wv);
             const float edge = c.f2 - c.f1;
             const float mortarMask = 1.0f - smoothstep(0.06f, 0.15f, edge);
             Color stone = mix(grey, sandy, hashUnit(c.cell, 0, 74u));
             if (hashUnit(c.cell, 1, 74u) < 0.3f) stone = bluish;
             // Rounded stones: brighter towards the middle of each.
             const float shade = 0.72f + 0.38f * smoothstep(0.0f, 0.45f, edge);
-            const float grain = 0.82f + 0.3f * fbm(u, v, 32, 3, 75u);
+            const float grain = 0.82f + 0.3f * grains(u, v);
             const Color lit = scale(stone, shade * grain);
             putRgb(img.at(x, y), mix(lit, scale(mortar, grain), mortarMask));
         }

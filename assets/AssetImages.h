@@ -5,9 +5,13 @@
 
 namespace assets {
 
-// 1024 x 1024 RGB: a tiled pool seen through turquoise water, with caustic light lines.
-// Drawn by the surface's opaque pass.
+constexpr int kPoolWaterSize = 1024;
+// kPoolWaterSize x kPoolWaterSize RGB: a tiled pool seen through turquoise water, with caustic
+// light lines. Drawn by the surface's opaque pass.
 Image makePoolWater();
+// Rows first .. first + count - 1 of the same picture, the largest by far: drawn in bands side by
+// side, they join into exactly makePoolWater()'s pixels.
+Image makePoolWaterRows(int first, int count);
 // 256 x 256 RGBA: sky reflected on water, laid out for normal-derived texture coordinates
 // (the centre is what flat water reflects, the rim what steep slopes reflect). Alpha is the
 // strength of the reflection: weak where the water is flat, strong on steep slopes and in the

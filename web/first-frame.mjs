@@ -8,9 +8,13 @@ export const slowPhone = { latency: 150, downloadThroughput: 1.6e6 / 8,
 
 // Opens `url` in a new tab of `browser` over `conditions` (none: unthrottled) and waits for
 // the first frame; `whileLoading(page)`, if given, runs as soon as the page has arrived. The
-// tab stays open for the caller (`page`), with what it logged (`log`).
+// tab stays open for the caller (`page`), with what it logged (`log`). Each tab is a first
+// visit, in a browser context of its own: the service worker an earlier load installed would
+// otherwise serve every file, unthrottled and uncounted.
 export async function loadOver(browser, url, conditions = null, whileLoading = null) {
-  const page = await browser.newPage();
+  const context = await browser.createBrowserContext();
+  const page = await context.newPage();
+  page.once('close', () => { context.close().catch(() => {}); });
   await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 1, hasTouch: true });
   const log = { console: [], errors: [], requests: [] };
   page.on('console', (m) => log.console.push({ type: m.type(), text: m.text() }));
@@ -34,6 +38,7 @@ export async function loadOver(browser, url, conditions = null, whileLoading = n
     firstFrameMs: performance.now(),
     firstPaintMs: performance.getEntriesByName('first-contentful-paint')[0]?.startTime ?? null,
     generationMs: window.waterDemo.generationMs ?? null,
+    drawingMs: window.waterDemo.drawingMs ?? null,
     // When each file the page itself fetched had arrived.
     arrived: Object.fromEntries(performance.getEntriesByType('resource')
       .map((e) => [new URL(e.name).pathname.split('/').pop(), e.responseEnd])),

@@ -30,6 +30,10 @@ function replaceOnce(text, what, by, where) {
 }
 
 let page = fs.readFileSync(pageFile, 'utf8');
+// Opened from disk the page loads nothing beside itself: nothing to ask for early either.
+const preloads = page.match(/^<link rel="(module)?preload"[^\n]*\n/gm) ?? [];
+if (preloads.length === 0) throw new Error(`${pageFile}: expected the page's preloads`);
+for (const link of preloads) page = replaceOnce(page, link, '', pageFile);
 // Opened from disk there is no service worker to register, and no register.js beside it.
 page = replaceOnce(page, '<script src="register.js" defer></script>\n', '', pageFile);
 page = replaceOnce(page, '<script src="page-controls.js" defer></script>',
@@ -41,6 +45,6 @@ page = replaceOnce(page, '<script src="page-controls.js" defer></script>',
 // instead of importing water-surface-core.mjs.
 const core = replaceOnce(read(coreFile), 'export default createWaterCore;',
                          'const inlineWaterCore = createWaterCore;', coreFile);
-page = replaceOnce(page, "import { createWater, generationMs } from './water-surface.mjs';",
+page = replaceOnce(page, "import { createWater, drawingMs, generationMs } from './water-surface.mjs';",
                    `${core}\n${read(surfaceFile)}\n`, pageFile);
 fs.writeFileSync(out, page);

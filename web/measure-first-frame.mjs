@@ -19,10 +19,12 @@ try {
   for (let round = 1; round <= rounds; ++round) {
     for (const [i, folder] of args.entries()) {
       for (const [name, conditions] of [['1.6 Mbit/s, 150 ms', slowPhone], ['unthrottled', null]]) {
-        const { page, bytes, firstPaintMs, firstFrameMs, generationMs } =
+        const { page, bytes, firstPaintMs, firstFrameMs, generationMs, drawingMs } =
           await loadOver(browser, servers[i].url, conditions);
         await page.close();
-        const generation = generationMs == null ? '' : `, data drawn in ${generationMs.toFixed(0)} ms`;
+        // The page before the workers reported the one worker's drawing alone.
+        const generation = (generationMs == null ? '' : `, data drawn in ${generationMs.toFixed(0)} ms`) +
+          (drawingMs == null ? '' : ` (workers drawing ${drawingMs.toFixed(0)} ms added up)`);
         console.log(`round ${round} ${folder} ${name}: first paint ${firstPaintMs?.toFixed(0)} ms, ` +
                     `first frame ${firstFrameMs.toFixed(0)} ms, ${bytes} bytes${generation}`);
       }

@@ -8,6 +8,7 @@ const here = new URL('.', import.meta.url);
 const coreScript = 'water-surface-core.mjs';
 const coreWasm = 'water-surface-core.wasm';
 const generatorWorker = 'page-assets-worker.js';
+const generatorWasm = 'water-assets.wasm';
 
 // Where the program reads its data files: the map files in the working folder, the images in
 // the image folder (the build writes it in).
@@ -54,28 +55,68 @@ function loadWasm() {
   return wasmLoad;
 }
 
-// The four data files, drawn by our own generator in a worker (page-assets-worker.js) rather
-// than downloaded: { name: Uint8Array }. A page opened from disk carries the generator's
-// script in an element #water-generator, and the worker starts from that text.
+// The four data files, drawn by our own generator in workers (page-assets-worker.js) rather
+// than downloaded: { name: Uint8Array }. The pool picture's rows are split over `workers`
+// workers, the first of which joins the bands and writes the files. Their script is fetched
+// once and the generator's wasm compiled once, side by side. A page opened from disk carries
+// the script, the wasm inside, in an element #water-generator. generationMs: from the request
+// to the files; drawingMs: the workers' drawing added up.
 export let generationMs = null;
+export let drawingMs = null;
+const poolRows = 1024; // kPoolWaterSize in assets/AssetImages.h
+
+export async function drawDataFiles(workers = Math.max(2, Math.min(8, navigator.hardwareConcurrency || 2))) {
+  if (!Number.isInteger(workers) || workers < 1 || workers > poolRows)
+    throw new RangeError(`workers must be a whole number from 1 to ${poolRows}, not ${workers}`);
+  const started = performance.now();
+  const inline = document.getElementById('water-generator');
+  const loadFailed = (file) => (error) => {
+    throw new Error(`${file} could not be loaded: ${error.message}`);
+  };
+  const [text, module] = await Promise.all([
+    inline ? inline.textContent : fetch(new URL(generatorWorker, here)).then((response) => {
+      if (!response.ok) throw new Error(`${response.status} ${response.statusText}`);
+      return response.text();
+    }).catch(loadFailed(generatorWorker)),
+    inline ? null : WebAssembly.compileStreaming(fetch(new URL(generatorWasm, here)))
+      .catch(loadFailed(generatorWasm)),
+  ]);
+  const script = URL.createObjectURL(new Blob([text], { type: 'text/javascript' }));
+  const drawers = Array.from({ length: workers }, () => new Worker(script));
+  try {
+    const { files, milliseconds } = await new Promise((resolve, reject) => {
+      const bands = [];
+      let drawing = 0;
+      let waiting = workers - 1;
+      drawers.forEach((worker, i) => {
+        worker.onmessage = ({ data }) => {
+          if (data.error) return reject(new Error(data.error));
+          drawing += data.milliseconds;
+          if (data.files) return resolve({ files: data.files, milliseconds: drawing });
+          bands[i - 1] = data.band;
+          if (--waiting === 0) drawers[0].postMessage({ bands }, bands.map((band) => band.buffer));
+        };
+        worker.onerror = (event) => {
+          event.preventDefault();
+          reject(new Error(event.message || `${generatorWorker} did not start`));
+        };
+        const first = Math.floor((i * poolRows) / workers);
+        const end = Math.floor(((i + 1) * poolRows) / workers);
+        worker.postMessage({ module, first, count: end - first, joins: i === 0 });
+      });
+      if (waiting === 0) drawers[0].postMessage({ bands });
+    });
+    generationMs = performance.now() - started;
+    drawingMs = milliseconds;
+    return files;
+  } finally {
+    for (const worker of drawers) worker.terminate();
+    URL.revokeObjectURL(script);
+  }
+}
+
 function loadData() {
-  dataLoad ??= new Promise((resolve, reject) => {
-    const inline = document.getElementById('water-generator');
-    const worker = inline
-      ? new Worker(URL.createObjectURL(new Blob([inline.textContent], { type: 'text/javascript' })))
-      : new Worker(new URL(generatorWorker, here));
-    worker.onmessage = ({ data }) => {
-      worker.terminate();
-      if (data.error) return reject(new Error(data.error));
-      generationMs = data.milliseconds;
-      resolve(data.files);
-    };
-    worker.onerror = (event) => {
-      event.preventDefault();
-      worker.terminate();
-      reject(new Error(event.message || `${generatorWorker} could not be loaded`));
-    };
-  }).catch((error) => {
+  dataLoad ??= drawDataFiles().catch((error) => {
     dataLoad = null;
     throw new Error(`The water's textures could not be drawn: ${error.message}`);
   });
@@ -217,14 +258,19 @@ class Water extends EventTarget {
 // rejects with an Error saying why it cannot.
 export async function createWater(element, options = {}) {
   if (!(element instanceof HTMLElement)) throw new TypeError('createWater needs an element');
-  if (!hasWebGL())
-    throw new Error('The water needs WebGL, which this browser does not offer or has turned off.');
   const fit = options.fit ?? 'cover';
   if (fit !== 'cover' && fit !== 'contain')
     throw new RangeError(`fit must be 'cover' or 'contain', not '${fit}'`);
-  // All three at once: the program's script, its wasm and the drawing of its data.
+  // All three at once, before the check for WebGL (a context made and lost, which takes a
+  // while): the program's script, its wasm and the drawing of its data. Without WebGL they
+  // end unused, and unobserved failures must not reach the console.
   const dataDrawn = loadData();
-  const [coreModule] = await Promise.all([loadCore(), loadWasm().catch(() => null)]);
+  const coreLoaded = Promise.all([loadCore(), loadWasm().catch(() => null)]);
+  dataDrawn.catch(() => {});
+  coreLoaded.catch(() => {});
+  if (!hasWebGL())
+    throw new Error('The water needs WebGL, which this browser does not offer or has turned off.');
+  const [coreModule] = await coreLoaded;
   const createCore = coreModule.default;
 
   // The canvas sits in an element of its own that fills the given one.

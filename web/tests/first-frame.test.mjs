@@ -36,13 +36,14 @@ test('over 1.6 Mbit/s and 150 ms the page paints its own colours before the prog
     const [row] = await rows(browser, await page.screenshot({ type: 'png' }), [240]);
     return { black: row.every(([r, g, b]) => r + g + b < 30), loadingShown };
   };
-  const { page, log, bytes, duringLoad, firstPaintMs, firstFrameMs, generationMs, arrived } =
+  const { page, log, bytes, duringLoad, firstPaintMs, firstFrameMs, generationMs, drawingMs, arrived } =
     await loadOver(browser, server.url, slowPhone, loadingScreen);
   try {
     // Benchmark figures, not assertions: the machine's load moves them (first paint 0.4 s on a
     // quiet machine, 1.5 s at a load average of 20).
     console.log(`first paint ${firstPaintMs?.toFixed(0)} ms, first frame ${firstFrameMs.toFixed(0)} ms, ` +
-                `${bytes} bytes transferred, data drawn in ${generationMs.toFixed(0)} ms`);
+                `${bytes} bytes transferred, data drawn in ${generationMs.toFixed(0)} ms ` +
+                `(workers drawing ${drawingMs.toFixed(0)} ms added up)`);
     // What does not depend on the machine: the page paints before the program has arrived,
     // on the page itself alone.
     const program = Math.min(arrived['water-surface-core.mjs'], arrived['water-surface-core.wasm']);
@@ -65,7 +66,7 @@ test('the server compresses what compresses, as the browser accepts it, with the
     { file: 'page-controls.css', accept: 'br', encoding: 'br', type: 'text/css' },
     { file: 'water-demo.html', accept: 'br;q=0, gzip', encoding: 'gzip', type: 'text/html; charset=utf-8' },
     { file: 'water-assets.wasm', accept: '', encoding: null, type: 'application/wasm' },
-    { file: 'water-assets.js', accept: 'identity', encoding: null, type: 'text/javascript' },
+    { file: 'page-assets-worker.js', accept: 'identity', encoding: null, type: 'text/javascript' },
   ];
   for (const c of cases) {
     const response = await fetch(new URL(c.file, server.url), { headers: { 'accept-encoding': c.accept } });
@@ -79,29 +80,34 @@ test('the server compresses what compresses, as the browser accepts it, with the
   assert.equal(chooseEncoding('*;q=0'), null);
 });
 
-test('the data files the page draws are the desktop build\'s, byte for byte', async () => {
+test('the data files the page draws are the desktop build\'s, byte for byte, in any number of bands', async () => {
+  const expected = {};
+  for (const name of ['map1.dat', 'map2.dat', 'sky.raw', 'stone3.raw']) {
+    expected[name] = crypto.createHash('sha256')
+      .update(fs.readFileSync(path.join(hostData, name))).digest('hex');
+  }
   const page = await browser.newPage();
   try {
-    await page.goto(server.url.replace('water-demo.html', 'water-assets.js'));
-    const drawn = await page.evaluate(() => new Promise((resolve, reject) => {
-      const worker = new Worker('page-assets-worker.js');
-      worker.onerror = (e) => reject(new Error(e.message));
-      worker.onmessage = async ({ data }) => {
-        if (data.error) return reject(new Error(data.error));
+    await page.goto(server.url.replace('water-demo.html', 'page-assets-worker.js'));
+    // One worker joins no band; two are this machine's page; three split the rows unevenly.
+    for (const workers of [1, 2, 3]) {
+      const drawn = await page.evaluate(async (workers) => {
+        const { drawDataFiles } = await import('./water-surface.mjs');
+        const files = await drawDataFiles(workers);
         const hashes = {};
-        for (const [name, bytes] of Object.entries(data.files)) {
+        for (const [name, bytes] of Object.entries(files)) {
           const digest = await crypto.subtle.digest('SHA-256', bytes);
           hashes[name] = [...new Uint8Array(digest)].map((b) => b.toString(16).padStart(2, '0')).join('');
         }
-        resolve(hashes);
-      };
-    }));
-    const expected = {};
-    for (const name of ['map1.dat', 'map2.dat', 'sky.raw', 'stone3.raw']) {
-      expected[name] = crypto.createHash('sha256')
-        .update(fs.readFileSync(path.join(hostData, name))).digest('hex');
+        return hashes;
+      }, workers);
+      assert.deepEqual(drawn, expected, `${workers} workers`);
     }
-    assert.deepEqual(drawn, expected);
+    const refused = await page.evaluate(async () => {
+      const { drawDataFiles } = await import('./water-surface.mjs');
+      return Promise.all([0, 1.5, 2000].map((n) => drawDataFiles(n).then(() => 'drawn', (e) => e.message)));
+    });
+    assert.deepEqual(refused, [0, 1.5, 2000].map((n) => `workers must be a whole number from 1 to 1024, not ${n}`));
   } finally {
     await page.close();
   }

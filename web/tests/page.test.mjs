@@ -140,8 +140,10 @@ test('mouse and fingers move the camera as in the window', async () => {
 
 test('what keeps the demo from running is said on the page', async () => {
   const cases = [
-    { what: 'a generator of the data that does not load', hide: ['water-assets.js'], query: '',
-      message: /textures could not be drawn/ },
+    { what: 'a generator of the data that does not load', hide: ['page-assets-worker.js'], query: '',
+      message: /textures could not be drawn: page-assets-worker\.js could not be loaded/ },
+    { what: 'a generator whose wasm does not load', hide: ['water-assets.wasm'], query: '',
+      message: /textures could not be drawn: water-assets\.wasm could not be loaded/ },
     { what: 'a program that does not load', hide: ['water-surface-core.mjs'], query: '',
       message: /water-surface-core\.mjs.*could not be loaded/ },
     { what: 'a frames option that is no frame count', hide: [], query: '?frames=ten',
