@@ -205,7 +205,12 @@ class Water extends EventTarget {
     if (this.#core) this.#core._water_stop();
     // Dropping the references would free the context only when the collector runs; browsers
     // allow a few contexts at a time.
-    this.#canvas.getContext('webgl')?.getExtension('WEBGL_lose_context')?.loseContext();
+    const gl = this.#canvas.getContext('webgl');
+    gl?.getExtension('WEBGL_lose_context')?.loseContext();
+    // The program hung functions of its own on the context and the context on the canvas:
+    // whoever keeps the canvas (or this instance) would keep the whole program with them.
+    for (const key of Object.keys(gl ?? {})) delete gl[key];
+    for (const key of Object.keys(this.#canvas)) delete this.#canvas[key];
     this.#wrapper.remove();
     this.#restorePosition();
     this.#core = null;
