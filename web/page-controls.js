@@ -1,7 +1,7 @@
 // The page's own controls, for what a phone has no keys for: pause and step, rain, clear
 // water, full screen and help, in a bar over the water, driving the water's instance
-// (water-surface.mjs). The bar follows the keys typed into the water too, so its buttons always
-// say the state. The help lists only what works on this page: keys and the mouse on a
+// (water-surface.mjs). Its buttons show the instance's state (its 'state' event), whatever
+// changed it: the bar, the keys typed into the water or reduced motion at the start. The help lists only what works on this page: keys and the mouse on a
 // desktop, gestures on a touch screen. The page hands the instance over with
 // waterControls.attach(water).
 'use strict';
@@ -14,7 +14,7 @@ window.waterControls = (function() {
     document.head.appendChild(link);
   }
   var touchScreen = window.matchMedia('(pointer: coarse)').matches || navigator.maxTouchPoints > 0;
-  var state = { paused: false, rain: false, clearWater: false };
+  var state = { paused: false, rain: false, clearWater: false };  // the instance's, as last said
 
   var bar = document.createElement('div');
   bar.id = 'controls';
@@ -58,42 +58,25 @@ window.waterControls = (function() {
 
   var water = null;
 
-  // What a key changes, as the program's key table does it.
-  function follow(key) {
-    if (key === ' ') state.paused = !state.paused;
-    else if (key === 'r' || key === 'R') state.rain = !state.rain;
-    else if (key === 'c' || key === 'C') state.clearWater = !state.clearWater;
-    else if (key === 'h' || key === 'H' || key === '?') toggleHelp();
-    else return;
-    show();
-  }
-  // Keys typed into the water reach it by themselves; the bar only follows them.
+  // H and ? typed into the water show the help on the page (the program prints it nowhere
+  // visible here); Escape closes it.
   window.addEventListener('keydown', function(e) {
     if (e.key === 'Escape' && !help.hidden) return toggleHelp();
     if (!water || e.target !== water.canvas || e.ctrlKey || e.altKey || e.repeat) return;
-    follow(e.key);
+    if (e.key === 'h' || e.key === 'H' || e.key === '?') toggleHelp();
   });
 
   function act(change) {
     return function() {
-      if (!water) return;
-      change();
-      show();
+      if (water) change();
     };
   }
   pause.addEventListener('click', act(function() {
-    state.paused = !state.paused;
-    if (state.paused) water.pause(); else water.play();
+    if (state.paused) water.play(); else water.pause();
   }));
   step.addEventListener('click', act(function() { water.step(); }));
-  rain.addEventListener('click', act(function() {
-    state.rain = !state.rain;
-    water.rain(state.rain);
-  }));
-  clear.addEventListener('click', act(function() {
-    state.clearWater = !state.clearWater;
-    water.clearWater(state.clearWater);
-  }));
+  rain.addEventListener('click', act(function() { water.rain(!state.rain); }));
+  clear.addEventListener('click', act(function() { water.clearWater(!state.clearWater); }));
   full.addEventListener('click', act(function() {
     if (document.fullscreenElement) document.exitFullscreen().catch(function() {});
     else document.documentElement.requestFullscreen().catch(function() {});
@@ -148,6 +131,12 @@ window.waterControls = (function() {
   return {
     attach: function(instance) {
       water = instance;
+      state = instance.state;
+      show();
+      instance.addEventListener('state', function(e) {
+        state = e.detail;
+        show();
+      });
     },
   };
 })();

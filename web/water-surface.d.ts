@@ -32,10 +32,19 @@ export interface WaterErrorDetail {
   message: string;
 }
 
+/** What the water does now: set by the methods and by the keys typed into the water. */
+export interface WaterState {
+  paused: boolean;
+  rain: boolean;
+  clearWater: boolean;
+}
+
 export interface WaterEventMap {
   ready: CustomEvent<undefined>;
   frame: CustomEvent<WaterFrameDetail>;
   error: CustomEvent<WaterErrorDetail>;
+  /** The state changed (detail: the new state). */
+  state: CustomEvent<WaterState>;
 }
 
 export interface Water extends EventTarget {
@@ -43,6 +52,8 @@ export interface Water extends EventTarget {
   readonly destroyed: boolean;
   /** Frames drawn so far. */
   readonly frames: number;
+  /** A copy of the current state. */
+  readonly state: WaterState;
   /** A drop at (x, y) in CSS pixels of the element. */
   drop(x: number, y: number): this;
   rain(on?: boolean): this;

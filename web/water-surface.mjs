@@ -134,9 +134,15 @@ function placeFiles(core, files) {
   }
 }
 
+// The largest side GL may draw here (its viewport), learnt with the WebGL check; the program
+// takes no screen side over 8192 (platform/ScreenLimits.h).
+let largestSide = 4096;
+
 function hasWebGL() {
   const gl = document.createElement('canvas').getContext('webgl');
   if (!gl) return false;
+  const [width, height] = gl.getParameter(gl.MAX_VIEWPORT_DIMS) ?? [4096, 4096];
+  largestSide = Math.min(width, height, 8192);
   gl.getExtension('WEBGL_lose_context')?.loseContext();
   return true;
 }
@@ -146,17 +152,15 @@ function hasWebGL() {
 export const widestAspect = 2 / 3;
 
 // The canvas's backing store for an element of cssWidth x cssHeight CSS pixels: its physical
-// pixels, scaled down with the aspect kept when there are more than maxPixels. An element
-// wider than the scene fills gets a picture of the widest aspect instead, as wide as the element
-// with 'cover' (cut above and below) or as tall with 'contain' (bars beside it).
+// pixels, scaled down with the aspect kept when there are more than maxPixels. With 'contain'
+// an element wider than the scene fills gets a picture of the widest aspect, as tall as the
+// element, with bars beside it.
 export function backingStoreSize(cssWidth, cssHeight, ratio, maxPixels = defaultMaxPixels,
                                  fit = 'cover') {
   cssWidth = Math.max(1, cssWidth);
   cssHeight = Math.max(1, cssHeight);
-  if (cssWidth > cssHeight * widestAspect) {
-    if (fit === 'cover') cssHeight = cssWidth / widestAspect;
-    else cssWidth = cssHeight * widestAspect;
-  }
+  if (fit === 'contain' && cssWidth > cssHeight * widestAspect)
+    cssWidth = cssHeight * widestAspect;
   let width = cssWidth * ratio;
   let height = cssHeight * ratio;
   if (width * height > maxPixels) {
@@ -165,6 +169,21 @@ export function backingStoreSize(cssWidth, cssHeight, ratio, maxPixels = default
     height *= scale;
   }
   return [Math.max(1, Math.floor(width)), Math.max(1, Math.floor(height))];
+}
+
+// The screen the program draws for a backing store: the store itself, or for a store wider
+// than the scene fills a screen of the widest aspect as wide as it, whose middle rows the
+// canvas shows: the water fills the element, every canvas pixel drawn at the scene's own
+// proportions. Both shrink together when the screen would be taller than GL draws.
+function screenAndCanvas([width, height]) {
+  let screenHeight = Math.max(height, Math.round(width / widestAspect));
+  const scale = Math.min(1, largestSide / Math.max(width, screenHeight));
+  if (scale < 1) {
+    width = Math.max(1, Math.floor(width * scale));
+    height = Math.max(1, Math.floor(height * scale));
+    screenHeight = Math.max(height, Math.round(width / widestAspect));
+  }
+  return { screen: [width, screenHeight], canvas: [width, height] };
 }
 
 const reducedMotion = () => matchMedia('(prefers-reduced-motion: reduce)').matches;
@@ -176,14 +195,22 @@ class Water extends EventTarget {
   #canvas;
   #playButton = null;
   #resize = null;
+  #listening = new AbortController();
+  #ratioQuery = null; // kept: a query nothing refers to is collected with its listener
+  #ratio = window.devicePixelRatio || 1;
+  #sizes;
   #restorePosition = null;
   #destroyed = false;
   #forget;
+  #state = { paused: false, rain: false, clearWater: false };
   frames = 0;
   finished = false;
 
-  constructor(element, canvas, wrapper, restorePosition, forget) {
+  // sizes: the element's backing store as a function of its CSS size and the pixel ratio, or
+  // null for a fixed one.
+  constructor(element, canvas, wrapper, restorePosition, forget, sizes) {
     super();
+    this.#sizes = sizes;
     this.#forget = forget;
     this.#element = element;
     this.#canvas = canvas;
@@ -193,12 +220,58 @@ class Water extends EventTarget {
 
   get canvas() { return this.#canvas; }
   get destroyed() { return this.#destroyed; }
+  // Whether the water is paused, rains and is clear: what the commands and the keys typed into
+  // the water set. A 'state' event says each change.
+  get state() { return { ...this.#state }; }
+
+  #setState(change) {
+    const next = { ...this.#state, ...change };
+    if (Object.keys(next).every((key) => next[key] === this.#state[key])) return;
+    this.#state = next;
+    this.report('state', this.state);
+  }
+
+  // A key typed into the water, as the program's key table takes it (Space, R, C; no
+  // Ctrl or Alt, no repeats).
+  followKey(e) {
+    if (e.ctrlKey || e.altKey || e.repeat) return;
+    const key = e.key.toLowerCase();
+    if (key === ' ') this.#setState({ paused: !this.#state.paused });
+    else if (key === 'r') this.#setState({ rain: !this.#state.rain });
+    else if (key === 'c') this.#setState({ clearWater: !this.#state.clearWater });
+  }
 
   // Called once the program runs.
   attach(core) {
     this.#core = core;
-    this.#resize = new ResizeObserver(() => this.#core?._water_fit());
+    this.#resize = new ResizeObserver(() => this.#follow());
     this.#resize.observe(this.#element);
+    this.#watchRatio();
+  }
+
+  // Each frame drawn: a pixel ratio changed where no media query said so (headless Chromium's
+  // emulated screens change it without the event).
+  frameShown() {
+    if ((window.devicePixelRatio || 1) !== this.#ratio) this.#follow();
+  }
+
+  // A new pixel ratio (a zoom, another screen): the query matches only the ratio it was made
+  // for, so it is made again for each.
+  #watchRatio() {
+    this.#ratioQuery = matchMedia(`(resolution: ${window.devicePixelRatio || 1}dppx)`);
+    this.#ratioQuery.addEventListener('change', () => { this.#follow(); this.#watchRatio(); },
+                                      { once: true, signal: this.#listening.signal });
+  }
+
+  // The backing store follows the element's size and the pixel ratio; the program takes the
+  // last size asked for at its next frame.
+  #follow() {
+    if (!this.#core || this.#destroyed) return;
+    this.#ratio = window.devicePixelRatio || 1;
+    if (!this.#sizes) return void this.#core._water_fit();
+    const { screen, canvas } = this.#sizes(this.#element.clientWidth, this.#element.clientHeight,
+                                           window.devicePixelRatio || 1);
+    this.#core._water_resize(...screen, ...canvas);
   }
 
   #command(kind, on = false, x = 0, y = 0) {
@@ -208,11 +281,18 @@ class Water extends EventTarget {
 
   // x and y in CSS pixels of the element.
   drop(x, y) { return this.#command(Command.drop, false, x, y); }
-  rain(on = true) { return this.#command(Command.rain, on); }
-  pause() { return this.#command(Command.pause); }
-  play() { this.#removePlayButton(); return this.#command(Command.play); }
+  rain(on = true) { this.#setState({ rain: !!on }); return this.#command(Command.rain, on); }
+  pause() { this.#setState({ paused: true }); return this.#command(Command.pause); }
+  play() {
+    this.#removePlayButton();
+    this.#setState({ paused: false });
+    return this.#command(Command.play);
+  }
   step() { return this.#command(Command.step); }
-  clearWater(on = true) { return this.#command(Command.clearWater, on); }
+  clearWater(on = true) {
+    this.#setState({ clearWater: !!on });
+    return this.#command(Command.clearWater, on);
+  }
   resetCamera() { return this.#command(Command.resetCamera); }
 
   // A visible way to start water that reduced motion kept still.
@@ -243,10 +323,16 @@ class Water extends EventTarget {
     if (this.#destroyed) return;
     this.#destroyed = true;
     this.#resize?.disconnect();
+    this.#listening.abort();
     if (this.#core) this.#core._water_stop();
     // Dropping the references would free the context only when the collector runs; browsers
     // allow a few contexts at a time.
-    this.#canvas.getContext('webgl')?.getExtension('WEBGL_lose_context')?.loseContext();
+    const gl = this.#canvas.getContext('webgl');
+    gl?.getExtension('WEBGL_lose_context')?.loseContext();
+    // The program hung functions of its own on the context and the context on the canvas:
+    // whoever keeps the canvas (or this instance) would keep the whole program with them.
+    for (const key of Object.keys(gl ?? {})) delete gl[key];
+    for (const key of Object.keys(this.#canvas)) delete this.#canvas[key];
     this.#wrapper.remove();
     this.#restorePosition();
     this.#core = null;
@@ -291,18 +377,23 @@ export async function createWater(element, options = {}) {
     canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
     // The right button drags; it must not open the browser's menu.
     canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    canvas.addEventListener('keydown', (e) => water.followKey(e));
   } else {
     canvas.style.pointerEvents = 'none';
   }
   wrapper.append(canvas);
   element.append(wrapper);
 
-  const ratio = window.devicePixelRatio || 1;
-  const [width, height] = options.size ??
-    backingStoreSize(element.clientWidth || 320, element.clientHeight || 480, ratio,
-                     options.maxPixels ?? defaultMaxPixels, fit);
+  const maxPixels = options.maxPixels ?? defaultMaxPixels;
+  const sizes = options.size ? null : (cssWidth, cssHeight, ratio) => {
+    const store = backingStoreSize(cssWidth || 320, cssHeight || 480, ratio, maxPixels, fit);
+    return fit === 'cover' ? screenAndCanvas(store) : { screen: store, canvas: store };
+  };
+  const { screen, canvas: store } = sizes?.(element.clientWidth, element.clientHeight,
+                                            window.devicePixelRatio || 1) ??
+    { screen: options.size, canvas: options.size };
   const water = new Water(element, canvas, wrapper, restorePosition,
-                          coreModule.forgetGLEmulation ?? (() => {}));
+                          coreModule.forgetGLEmulation ?? (() => {}), sizes);
   let startError = null;
   let started = false;
   const fail = (text) => {
@@ -314,7 +405,8 @@ export async function createWater(element, options = {}) {
     const compiled = await wasmLoad;
     const running = createCore({
       canvas,
-      arguments: ['--size', `${width}x${height}`],
+      arguments: ['--size', `${screen[0]}x${screen[1]}`],
+      canvasSize: store,
       fit,
       frames: options.frames ?? null,
       locateFile: (file) => new URL(file, here).href,
@@ -342,6 +434,7 @@ export async function createWater(element, options = {}) {
       onFramesShown: (frames, finished) => {
         water.frames = frames;
         water.finished = finished;
+        water.frameShown();
         if (frames === 1 || (finished && frames <= 1)) water.report('ready');
         water.report('frame', { frames, finished });
       },
@@ -395,7 +488,7 @@ export class WaterSurfaceElement extends HTMLElement {
     const making = createWater(this, options).then((water) => {
       if (this.#making !== making) { water.destroy(); return; }
       this.#water = water;
-      for (const type of ['ready', 'frame', 'error'])
+      for (const type of ['ready', 'frame', 'error', 'state'])
         water.addEventListener(type, (e) => this.dispatchEvent(new CustomEvent(type, { detail: e.detail })));
     }, (error) => {
       if (this.#making === making)

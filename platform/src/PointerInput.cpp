@@ -15,6 +15,11 @@ void PointerInput::fitWindow(float windowWidth, float windowHeight, bool cover) 
                      : letterbox(windowWidth, windowHeight, screenWidth_, screenHeight_);
 }
 
+void PointerInput::resizeScreen(int screenWidth, int screenHeight) {
+    screenWidth_ = float(screenWidth);
+    screenHeight_ = float(screenHeight);
+}
+
 CGPoint PointerInput::toScreen(CGPoint windowPoint) const {
     return windowToScreen(windowPoint, picture_, screenWidth_, screenHeight_);
 }

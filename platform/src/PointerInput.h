@@ -26,6 +26,8 @@ class PointerInput {
     // and whenever it changes. The picture is letterboxed in it, or with `cover` fills it and
     // is cut at the edges.
     void fitWindow(float windowWidth, float windowHeight, bool cover = false);
+    // A new screen size (a web page's element resized): fit the window again afterwards.
+    void resizeScreen(int screenWidth, int screenHeight);
     // Where the screen's picture lies in the window.
     CGRect picture() const { return picture_; }
 
@@ -58,8 +60,8 @@ class PointerInput {
     // Moves the touches the gestures made into `out`.
     void hand(std::vector<InputEvent>& out);
 
-    const float screenWidth_;
-    const float screenHeight_;
+    float screenWidth_;
+    float screenHeight_;
     CGRect picture_{};
     MouseGestures mouse_;
     ClickCounter clicks_;

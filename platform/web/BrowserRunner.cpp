@@ -13,6 +13,8 @@
 #include "RunLoop.h"
 #include "WebBackend.h"
 
+#include "platform/ScreenLimits.h"
+
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
@@ -40,6 +42,9 @@ BrowserRun& theRun() {
 void frame(void* arg) {
     BrowserRun& run = *static_cast<BrowserRun*>(arg);
     RunLoop& loop = RunLoop::main();
+    // Nothing is drawn, and no frame is counted, while the browser has taken the GL context
+    // away; the timer's missed ticks are skipped once it is back, as after a hidden page.
+    if (!run.backend->prepareFrame()) return;
     run.input.clear();
     // On the virtual clock the wait moves time to the next tick: every browser frame is one.
     run.backend->wait(loop.nextFireTime(), run.input);
@@ -76,9 +81,17 @@ int runOnThisPlatform(UIApplicationClass appClass, const UIApplicationRunOptions
         return 1;
     }
     if (pageFrames > 0) run.options.maxFrames = pageFrames;
-    run.backend =
-        std::make_unique<WebBackend>(options.screenWidth, options.screenHeight,
-                                     /*virtualClock=*/pageFrames > 0, page::coversElement());
+    int canvasWidth = options.screenWidth;
+    int canvasHeight = options.screenHeight;
+    // The canvas shows the screen's middle rows, all its width; any other size shows it all.
+    if (!page::canvasSize(canvasWidth, canvasHeight) || canvasWidth != options.screenWidth ||
+        canvasHeight > options.screenHeight) {
+        canvasWidth = options.screenWidth;
+        canvasHeight = options.screenHeight;
+    }
+    run.backend = std::make_unique<WebBackend>(
+        options.screenWidth, options.screenHeight, canvasWidth, canvasHeight,
+        /*virtualClock=*/pageFrames > 0, page::coversElement());
     std::string error;
     if (!run.backend->open(error)) {
         page::showError(error.c_str());
@@ -111,6 +124,20 @@ EMSCRIPTEN_KEEPALIVE int water_command(int kind, int on, double x, double y) {
 // The element's size changed.
 EMSCRIPTEN_KEEPALIVE void water_fit() {
     if (platform::WebBackend* backend = platform::runningBrowserBackend()) backend->fitCanvas();
+}
+
+// New sizes of the screen and of the canvas's backing store (the element or the pixel ratio
+// changed), taken at the next browser frame. A canvas as wide as the screen and at most as
+// tall; anything else is refused.
+EMSCRIPTEN_KEEPALIVE int water_resize(int screenWidth, int screenHeight, int canvasWidth,
+                                      int canvasHeight) {
+    platform::WebBackend* backend = platform::runningBrowserBackend();
+    if (backend == nullptr || screenWidth < 1 || screenHeight < 1 ||
+        screenWidth > platform::kLargestScreenSide || screenHeight > platform::kLargestScreenSide ||
+        canvasWidth != screenWidth || canvasHeight < 1 || canvasHeight > screenHeight)
+        return 0;
+    backend->resize(screenWidth, screenHeight, canvasWidth, canvasHeight);
+    return 1;
 }
 
 // Stops the loop and every listener of this instance: the script then frees its context.

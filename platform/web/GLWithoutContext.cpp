@@ -3,7 +3,8 @@
 // water surface sets up its textures before the view has made a context, so the web build
 // links every GL entry point the program uses through these wrappers, which keep the desktop's
 // rule. cmake/WebDependencies.cmake reads the linker's --wrap flags from WATER_GL_CALLS below:
-// keep each entry an X(glName, ...) line of its own.
+// keep each entry an X(glName, ...) line of its own. glGetIntegerv keeps the rule in
+// ScreenSurface.cpp, which answers the viewport in the screen's terms.
 #include <GLES/gl.h>
 #include <emscripten/html5_webgl.h>
 
@@ -31,7 +32,6 @@ bool contextCurrent() {
     X(glEnableClientState, (GLenum array), (array))                                                \
     X(glFlush, (void), ())                                                                         \
     X(glGetFloatv, (GLenum pname, GLfloat* data), (pname, data))                                   \
-    X(glGetIntegerv, (GLenum pname, GLint* data), (pname, data))                                   \
     X(glLoadIdentity, (void), ())                                                                  \
     X(glMatrixMode, (GLenum mode), (mode))                                                         \
     X(glMultMatrixf, (const GLfloat* m), (m))                                                      \

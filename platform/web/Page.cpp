@@ -23,6 +23,34 @@ EM_JS(void, pageFramesShown, (double frames, int finished), {
 
 EM_JS(int, pageCoversElement, (), { return Module.fit === 'contain' ? 0 : 1; });
 
+EM_JS(int, pageCanvasWidth, (), { return Module.canvasSize ? Module.canvasSize[0] | 0 : 0; });
+EM_JS(int, pageCanvasHeight, (), { return Module.canvasSize ? Module.canvasSize[1] | 0 : 0; });
+
+EM_JS(void, pageSetViewport, (int x, int y, int width, int height), {
+    var context = Module.canvas.GLctxObject;
+    if (context) context.GLctx.viewport(x, y, width, height);
+});
+
+EM_JS(int, pageGLContextLost, (), {
+    var context = Module.canvas.GLctxObject;
+    return context && context.GLctx.isContextLost() ? 1 : 0;
+});
+
+EM_JS(void, pageRecreateGLContext, (), {
+    // Names handed out in the lost context mean nothing in the new one.
+    [GL.textures, GL.buffers, GL.programs, GL.shaders, GL.framebuffers, GL.renderbuffers]
+        .forEach(function(names) { if (names) names.length = 0; });
+    // Not GL.deleteContext: it would also remove every listener on the canvas.
+    GL.contexts[EGL.context] = null;
+    // The fixed-function emulation's current colour is state the program set (glColor4f).
+    var colour = typeof GLImmediate === 'object' ? GLImmediate.clientColor : null;
+    EGL.context = GL.createContext(Module.canvas, EGL.contextAttributes);
+    GL.makeContextCurrent(EGL.context);
+    Browser.moduleContextCreatedCallbacks.forEach(function(callback) { callback(); });
+    if (colour) GLImmediate.clientColor = colour;
+    GL.makeContextCurrent(null);
+});
+
 EM_JS(void, pageShowTitle, (const char* title), {
     if (Module.onTitle) Module.onTitle(UTF8ToString(title));
 });
@@ -85,6 +113,24 @@ long frameLimit() {
 
 bool coversElement() {
     return pageCoversElement() != 0;
+}
+
+bool canvasSize(int& width, int& height) {
+    width = pageCanvasWidth();
+    height = pageCanvasHeight();
+    return width > 0 && height > 0;
+}
+
+void setViewport(int x, int y, int width, int height) {
+    pageSetViewport(x, y, width, height);
+}
+
+bool glContextLost() {
+    return pageGLContextLost() != 0;
+}
+
+void recreateGLContext() {
+    pageRecreateGLContext();
 }
 
 void showTitle(const char* title) {

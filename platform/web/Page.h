@@ -11,6 +11,18 @@ namespace platform::page {
 long frameLimit();
 // Whether the host wants the picture to fill its element, cut at the edges (else letterboxed).
 bool coversElement();
+// The host's `canvasSize` option: the canvas's backing store when it differs from the screen
+// (fewer rows: the screen's middle ones). False when absent.
+bool canvasSize(int& width, int& height);
+// GL's viewport on the canvas's current GL context, if it has one (x and y from the canvas's
+// bottom left; the viewport may reach beyond the canvas).
+void setViewport(int x, int y, int width, int height);
+// Whether the browser has taken the canvas's GL context away.
+bool glContextLost();
+// Makes the canvas's GL context anew after the browser restored it, as EGL made the first
+// (the handle the view holds stays valid), with the GL state the program set that a new
+// context lacks: its objects are forgotten and made again by the frames that use them.
+void recreateGLContext();
 // Tells the host how many frames have been shown, and whether the run has ended.
 void framesShown(long frames, bool finished);
 // Tells the host why the water cannot run (it shows the message in place of the water).

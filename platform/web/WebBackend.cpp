@@ -122,6 +122,17 @@ EM_BOOL onWheel(int, const EmscriptenWheelEvent* e, void* userData) {
     return EM_TRUE;
 }
 
+// True: the browser may give the context back (it does so only if the loss was prevented).
+EM_BOOL onContextLost(int, const void*, void* userData) {
+    backendOf(userData).contextLost();
+    return EM_TRUE;
+}
+
+EM_BOOL onContextRestored(int, const void*, void* userData) {
+    backendOf(userData).contextRestored();
+    return EM_TRUE;
+}
+
 EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* userData) {
     DomKey dom;
     dom.key = e->key;
@@ -137,16 +148,18 @@ EM_BOOL onKeyDown(int, const EmscriptenKeyboardEvent* e, void* userData) {
 
 } // namespace
 
-WebBackend::WebBackend(int screenWidth, int screenHeight, bool virtualClock, bool cover)
-    : screenWidth_(screenWidth), screenHeight_(screenHeight), virtualClock_(virtualClock),
-      cover_(cover), pointer_(screenWidth, screenHeight) {}
+WebBackend::WebBackend(int screenWidth, int screenHeight, int canvasWidth, int canvasHeight,
+                       bool virtualClock, bool cover)
+    : screenWidth_(screenWidth), screenHeight_(screenHeight), canvasWidth_(canvasWidth),
+      canvasHeight_(canvasHeight), virtualClock_(virtualClock), cover_(cover),
+      pointer_(screenWidth, screenHeight) {}
 
 WebBackend::~WebBackend() {
     emscripten_html5_remove_all_event_listeners();
 }
 
 bool WebBackend::open(std::string& error) {
-    if (emscripten_set_canvas_element_size(kCanvas, screenWidth_, screenHeight_) !=
+    if (emscripten_set_canvas_element_size(kCanvas, canvasWidth_, canvasHeight_) !=
         EMSCRIPTEN_RESULT_SUCCESS) {
         error = "The page gave the water no canvas.";
         return false;
@@ -166,7 +179,22 @@ bool WebBackend::open(std::string& error) {
     emscripten_set_touchmove_callback(kCanvas, this, EM_FALSE, onTouch);
     emscripten_set_touchend_callback(kCanvas, this, EM_FALSE, onTouch);
     emscripten_set_touchcancel_callback(kCanvas, this, EM_FALSE, onTouch);
+    emscripten_set_webglcontextlost_callback(kCanvas, this, EM_FALSE, onContextLost);
+    emscripten_set_webglcontextrestored_callback(kCanvas, this, EM_FALSE, onContextRestored);
     return true;
+}
+
+void WebBackend::contextLost() {
+    contextLost_ = true;
+}
+
+void WebBackend::contextRestored() {
+    // The lost context's objects are gone with it: a new context, set up as the first was,
+    // under the handle the view already holds. The next frames upload the textures again from
+    // the images the program read, and the surface goes on from its state.
+    page::recreateGLContext();
+    contextLost_ = false;
+    viewportStale_ = true;
 }
 
 double WebBackend::now() {
@@ -198,11 +226,50 @@ void WebBackend::setTitle(const std::string& title) {
 
 void WebBackend::fitCanvas() {
     pointer_.fitWindow(page::windowWidth(), page::windowHeight(), cover_);
+    // The canvas shows the screen's rows from screenRowsAbove() on, all its width.
     const CGRect picture = pointer_.picture();
+    const float scale = picture.size.height / float(screenHeight_);
+    const float top = picture.origin.y + float(screenRowsAbove()) * scale;
+    const float height = float(canvasHeight_) * scale;
     const int w = int(std::lround(picture.size.width));
-    const int h = int(std::lround(picture.size.height));
-    page::placeCanvas(picture.origin.x, picture.origin.y, picture.size.width, picture.size.height,
-                      isWholeMultiple(w, h, screenWidth_, screenHeight_));
+    const int h = int(std::lround(height));
+    page::placeCanvas(picture.origin.x, top, picture.size.width, height,
+                      isWholeMultiple(w, h, canvasWidth_, canvasHeight_));
+}
+
+void WebBackend::resize(int screenWidth, int screenHeight, int canvasWidth, int canvasHeight) {
+    asked_ = Sizes{screenWidth, screenHeight, canvasWidth, canvasHeight};
+    resizeAsked_ = true;
+}
+
+void WebBackend::applySizes(const Sizes& sizes) {
+    screenWidth_ = sizes.screenWidth;
+    screenHeight_ = sizes.screenHeight;
+    canvasWidth_ = sizes.canvasWidth;
+    canvasHeight_ = sizes.canvasHeight;
+    // The touches in progress go on in the new screen's points.
+    pointer_.resizeScreen(screenWidth_, screenHeight_);
+    emscripten_set_canvas_element_size(kCanvas, canvasWidth_, canvasHeight_);
+    fitCanvas();
+    viewportStale_ = true;
+}
+
+bool WebBackend::prepareFrame() {
+    // The context is lost before the browser's event says so: a frame in between would be
+    // drawn into nothing and counted.
+    if (!contextLost_ && page::glContextLost()) contextLost_ = true;
+    if (contextLost_) return false;
+    if (resizeAsked_) {
+        resizeAsked_ = false;
+        applySizes(asked_);
+    }
+    if (viewportStale_) {
+        // GL's rows run up from the canvas's bottom: the screen's bottom row lies as far below
+        // it as its top row lies above the canvas's top.
+        page::setViewport(0, -screenRowsBelow(), screenWidth_, screenHeight_);
+        viewportStale_ = false;
+    }
+    return true;
 }
 
 void WebBackend::command(ScriptCommand command) {

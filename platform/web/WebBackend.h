@@ -15,10 +15,14 @@ namespace platform {
 
 class WebBackend final : public Backend {
   public:
+    // The screen is what the program draws; the canvas's backing store shows all of it, or
+    // with a canvas less tall than the screen the screen's middle rows (an element wider than
+    // the scene fills: the program still sees the taller screen, and only what shows is drawn).
     // virtualClock: time moves only when wait is given a due time (a reproducible run);
     // otherwise it is the browser's clock. cover: the picture fills the element it sits in,
     // cut at the edges, instead of being letterboxed in it.
-    WebBackend(int screenWidth, int screenHeight, bool virtualClock, bool cover);
+    WebBackend(int screenWidth, int screenHeight, int canvasWidth, int canvasHeight,
+               bool virtualClock, bool cover);
     ~WebBackend() override;
     WebBackend(const WebBackend&) = delete;
     WebBackend& operator=(const WebBackend&) = delete;
@@ -41,6 +45,21 @@ class WebBackend final : public Backend {
 
     // Fits the canvas to the element it sits in again (after a resize).
     void fitCanvas();
+    // New sizes for the screen and the canvas (the element or the pixel ratio changed): taken
+    // at the next browser frame, however many came before it.
+    void resize(int screenWidth, int screenHeight, int canvasWidth, int canvasHeight);
+    // Before each browser frame's pass: the sizes asked for, and GL's viewport on the canvas
+    // (a new GL context starts with the canvas's own). Returns false while the browser has
+    // taken the GL context away: then nothing may be drawn.
+    bool prepareFrame();
+    int screenWidth() const { return screenWidth_; }
+    int screenHeight() const { return screenHeight_; }
+    // How many of the screen's rows lie above the canvas's top and below its bottom.
+    int screenRowsAbove() const { return (screenHeight_ - canvasHeight_) / 2; }
+    int screenRowsBelow() const { return screenHeight_ - canvasHeight_ - screenRowsAbove(); }
+    // The browser took the canvas's GL context away, or gave it back (a new one, made here).
+    void contextLost();
+    void contextRestored();
     // A page script's command; a drop's point is in CSS pixels of the element.
     void command(ScriptCommand command);
     // Input, as the page delivered it (window points in CSS pixels, time in seconds).
@@ -56,8 +75,19 @@ class WebBackend final : public Backend {
     void fingerUp(long finger);
 
   private:
-    const int screenWidth_;
-    const int screenHeight_;
+    struct Sizes {
+        int screenWidth, screenHeight, canvasWidth, canvasHeight;
+    };
+    void applySizes(const Sizes& sizes);
+
+    int screenWidth_;
+    int screenHeight_;
+    int canvasWidth_;
+    int canvasHeight_;
+    Sizes asked_{};
+    bool resizeAsked_ = false;
+    bool viewportStale_ = true;
+    bool contextLost_ = false;
     const bool virtualClock_;
     const bool cover_;
     double clock_ = 0;

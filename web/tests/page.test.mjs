@@ -47,7 +47,7 @@ function problems(log) {
   ];
 }
 
-test('the page runs without a console error or warning and letterboxes the picture in the window', async () => {
+test('the page runs without a console error or warning, letterboxes the picture in the window and renders it anew at the window\'s size', async () => {
   const { page, log } = await openPage(browser, server.url);
   try {
     await framesShown(page, 30);
@@ -60,11 +60,11 @@ test('the page runs without a console error or warning and letterboxes the pictu
     // A wide window: full height, 2:3, centred.
     await page.setViewport({ width: 900, height: 600, deviceScaleFactor: 1, hasTouch: true });
     await moreFrames(page, 2);
-    assert.deepEqual(await box(), [250, 0, 400, 600, 320, 480]);
-    // A tall one: full width, centred.
+    assert.deepEqual(await box(), [250, 0, 400, 600, 400, 600]);
+    // A tall one, narrower than 2:3: all of it, as the screen's aspect needs no bar there.
     await page.setViewport({ width: 300, height: 900, deviceScaleFactor: 1, hasTouch: true });
     await moreFrames(page, 2);
-    assert.deepEqual(await box(), [0, 225, 300, 450, 320, 480]);
+    assert.deepEqual(await box(), [0, 0, 300, 900, 300, 900]);
     assert.deepEqual(problems(log), []);
   } finally {
     await page.close();
@@ -254,6 +254,47 @@ test('the page\'s controls, tapped on a phone, pause, step, rain, clear the wate
     assert.doesNotMatch(help, /Space|F11|S or F12|Esc/);
     await page.tap('#help-close');
     assert.equal(await page.$eval('#help', (h) => h.hidden), true);
+    assert.deepEqual(problems(log), []);
+  } finally {
+    await page.close();
+  }
+});
+
+test('the controls show the water\'s state: paused under reduced motion, and as keys change it',
+     async () => {
+  const page = await browser.newPage();
+  const log = { console: [], errors: [] };
+  page.on('console', (m) => log.console.push({ type: m.type(), text: m.text() }));
+  page.on('pageerror', (e) => log.errors.push(String(e.stack ?? e)));
+  try {
+    await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 1 });
+    await page.emulateMediaFeatures([{ name: 'prefers-reduced-motion', value: 'reduce' }]);
+    await page.goto(server.url, { waitUntil: 'load' });
+    await framesShown(page, 2);
+    const bar = () => page.evaluate(() => ({
+      pause: document.getElementById('control-pause').textContent,
+      rain: document.getElementById('control-rain').getAttribute('aria-pressed'),
+      clear: document.getElementById('control-clear').getAttribute('aria-pressed'),
+    }));
+    assert.deepEqual(await bar(), { pause: 'Play', rain: 'false', clear: 'false' }, 'at the start');
+    await page.focus('#water canvas');
+    const keys = [
+      [' ', { pause: 'Pause', rain: 'false', clear: 'false' }],
+      ['r', { pause: 'Pause', rain: 'true', clear: 'false' }],
+      ['c', { pause: 'Pause', rain: 'true', clear: 'true' }],
+      [' ', { pause: 'Play', rain: 'true', clear: 'true' }],
+      ['R', { pause: 'Play', rain: 'false', clear: 'true' }],
+    ];
+    for (const [key, expected] of keys) {
+      await page.keyboard.press(key === ' ' ? 'Space' : key);
+      assert.deepEqual(await bar(), expected, `after "${key}"`);
+    }
+    // The bar's Play starts the water, and the instance says so.
+    await page.click('#controls-menu');
+    await page.click('#control-pause');
+    assert.deepEqual(await page.evaluate(() => window.waterDemo.water.state),
+                     { paused: false, rain: false, clearWater: true });
+    assert.equal((await bar()).pause, 'Pause');
     assert.deepEqual(problems(log), []);
   } finally {
     await page.close();

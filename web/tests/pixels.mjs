@@ -105,3 +105,26 @@ export async function changedCentre(browser, pngA, pngB, threshold) {
     await page.close();
   }
 }
+
+// The part `clip` ({ x, y, width, height }) of a picture, as a PNG file.
+export async function cropped(browser, png, clip) {
+  const page = await browser.newPage();
+  try {
+    const base64 = await page.evaluate(async (encoded, { x, y, width, height }) => {
+      const bytes = Uint8Array.from(atob(encoded), (c) => c.charCodeAt(0));
+      const bitmap = await createImageBitmap(new Blob([bytes], { type: 'image/png' }),
+                                             { colorSpaceConversion: 'none',
+                                               premultiplyAlpha: 'none' });
+      const canvas = new OffscreenCanvas(width, height);
+      canvas.getContext('2d').drawImage(bitmap, -x, -y);
+      const blob = await canvas.convertToBlob({ type: 'image/png' });
+      const out = new Uint8Array(await blob.arrayBuffer());
+      let text = '';
+      for (const b of out) text += String.fromCharCode(b);
+      return btoa(text);
+    }, Buffer.from(png).toString('base64'), clip);
+    return Buffer.from(base64, 'base64');
+  } finally {
+    await page.close();
+  }
+}
