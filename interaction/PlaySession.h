@@ -9,6 +9,7 @@
 #include "platform/GSEvent.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -30,6 +31,10 @@ class PlaySession {
 
     // Says on standard output when a replay reaches its end, as the window program does.
     void announceEnd(std::string name) { announce_ = std::move(name); }
+    // Where the one line refusing input during a replay goes (standard error by default), and
+    // what else hears of a replay's end: a page turns both into its instance's events.
+    void setNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
+    void setEndReport(std::function<void()> report) { endReport_ = std::move(report); }
 
     // Hooks the view: its rain seed, the script before each frame, the person's touches.
     void attach(InteractiveWaterView& view);
@@ -40,9 +45,17 @@ class PlaySession {
     // The person's input, as taken: what it did to the view at this frame.
     void noteTouch(recording::Event::Kind phase, const GSEvent& touch, long frame);
     void note(recording::Event::Kind kind, long frame);
+    // A drop asked for at a screen point (a page script's), as a click makes one.
+    void noteDrop(CGPoint point, long frame);
 
     // The end of the run, after `frames` frames: the final digest for the record and the check.
     void finish(long frames, const dmFlotte& surface);
+    // Ends the recording at the frames the attached view has drawn while the run goes on (a
+    // page's script asks for it); later input is no longer recorded. False when not recording
+    // or before the surface exists.
+    bool stopRecording();
+    // The view attach() hooked, or null.
+    const InteractiveWaterView* view() const { return view_; }
 
     // The record so far (complete after finish()).
     const recording::Recording& record() const { return record_; }
@@ -65,6 +78,7 @@ class PlaySession {
     Mode mode_;
     std::size_t next_ = 0;
     bool recording_ = false;
+    bool stopped_ = false;
     recording::Recording record_;
     bool refusalSaid_ = false;
     bool ended_ = false;
@@ -73,4 +87,7 @@ class PlaySession {
     std::optional<long> lastMatch_;
     std::uint64_t finalDigest_ = 0;
     std::string announce_;
+    std::function<void(const std::string&)> notice_;
+    std::function<void()> endReport_;
+    InteractiveWaterView* view_ = nullptr;
 };

@@ -1,12 +1,14 @@
 // water-demo: an animated water surface in a window, to watch and to play with.
 #include "InteractiveWaterApp.h"
 #include "KeyCommands.h"
+#include "PageSession.h"
 #include "PlaySession.h"
 #include "ProgramFolders.h"
 #include "RecordingFile.h"
 #include "ScreenSizeOption.h"
 #include "StandardOutput.h"
 #include "platform/NSObject.h"
+#include "platform/PageHost.h"
 #include "platform/UIApplication.h"
 
 #include <chrono>
@@ -38,6 +40,16 @@ constexpr const char* kUsage =
     "  -h, --help      show this help\n"
     "      --version   show the version\n"
     "\n";
+
+// A session that starts with still water, at this size, with rain from a seed of the clock.
+std::shared_ptr<PlaySession> freshSession(const UIApplicationRunOptions& run) {
+    recording::Recording start;
+    start.width = run.screenWidth;
+    start.height = run.screenHeight;
+    start.rainSeed =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    return std::make_shared<PlaySession>(start, PlaySession::Mode::Script);
+}
 
 void printUsage(std::FILE* to) {
     std::fputs(kUsage, to);
@@ -111,18 +123,21 @@ int runDemo(int argc, char** argv) {
         settings.session = std::make_shared<PlaySession>(script, PlaySession::Mode::Replay);
         settings.session->announceEnd("water-demo: " + replayPath);
     } else if (!recordPath.empty()) {
-        recordFile = std::make_unique<RecordingFile>(recordPath);
-        if (!recordFile->error().empty()) {
-            std::fprintf(stderr, "water-demo: %s\n", recordFile->error().c_str());
-            return 1;
+        // A page has no files: its script takes the recording as text.
+        if (!platform::hostedByPage()) {
+            recordFile = std::make_unique<RecordingFile>(recordPath);
+            if (!recordFile->error().empty()) {
+                std::fprintf(stderr, "water-demo: %s\n", recordFile->error().c_str());
+                return 1;
+            }
         }
-        recording::Recording start;
-        start.width = run.screenWidth;
-        start.height = run.screenHeight;
-        start.rainSeed =
-            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-        settings.session = std::make_shared<PlaySession>(start, PlaySession::Mode::Script);
+        settings.session = freshSession(run);
         settings.session->startRecording(std::string("water-demo ") + WATER_VERSION);
+    }
+    if (platform::hostedByPage()) {
+        // The page's script records, replays and asks through the session.
+        if (!settings.session) settings.session = freshSession(run);
+        offerSessionToPage(settings.session);
     }
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();
     const int status =
