@@ -121,7 +121,8 @@ int runDemo(int argc, char** argv) {
         run.screenWidth = script.width;
         run.screenHeight = script.height;
         settings.session = std::make_shared<PlaySession>(script, PlaySession::Mode::Replay);
-        settings.session->announceEnd("water-demo: " + replayPath);
+        // A page hears of the end as its instance's event instead.
+        if (!platform::hostedByPage()) settings.session->announceEnd("water-demo: " + replayPath);
     } else if (!recordPath.empty()) {
         // A page has no files: its script takes the recording as text.
         if (!platform::hostedByPage()) {

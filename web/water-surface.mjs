@@ -126,7 +126,14 @@ export function backingStoreSize(cssWidth, cssHeight, ratio, maxPixels = default
   return [Math.max(1, Math.floor(width)), Math.max(1, Math.floor(height))];
 }
 
+function loseContext(canvas) {
+  canvas.getContext('webgl')?.getExtension('WEBGL_lose_context')?.loseContext();
+}
+
 const reducedMotion = () => matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+// Where a replay's text is put in the program's file system.
+const replayFile = '/replay.rec';
 
 class Water extends EventTarget {
   #core = null;
@@ -138,26 +145,148 @@ class Water extends EventTarget {
   #restorePosition = null;
   #destroyed = false;
   #forget;
+  #start = null;
+  #size;
+  #replaying = null;
+  #readySent = false;
   frames = 0;
   finished = false;
 
-  constructor(element, canvas, wrapper, restorePosition, forget) {
+  constructor(element, canvas, wrapper, restorePosition, forget, size) {
     super();
     this.#forget = forget;
     this.#element = element;
     this.#canvas = canvas;
     this.#wrapper = wrapper;
     this.#restorePosition = restorePosition;
+    this.#size = size;
   }
 
   get canvas() { return this.#canvas; }
   get destroyed() { return this.#destroyed; }
+  // The render size [width, height]: the backing store's, or a replay's recorded size.
+  get size() { return [...this.#size]; }
+  get replaying() { return this.#replaying !== null; }
 
-  // Called once the program runs.
-  attach(core) {
+  // Called once the program runs; `start(args, files)` runs the program afresh on a new canvas
+  // in the same element (record and replay).
+  attach(core, start) {
     this.#core = core;
+    this.#start ??= start;
+    this.#resize?.disconnect();
     this.#resize = new ResizeObserver(() => this.#core?._water_fit());
     this.#resize.observe(this.#element);
+  }
+
+  // Asks the running program (PageSession.cpp): its answer as text.
+  #ask(name, argument = '') {
+    const core = this.#core;
+    if (!core) return '';
+    const put = (text) => {
+      const bytes = core.lengthBytesUTF8(text) + 1;
+      const at = core._malloc(bytes);
+      core.stringToUTF8(text, at, bytes);
+      return at;
+    };
+    const nameAt = put(name);
+    const argumentAt = put(argument);
+    try {
+      return core.UTF8ToString(core._water_ask(nameAt, argumentAt));
+    } finally {
+      core._free(nameAt);
+      core._free(argumentAt);
+    }
+  }
+
+  // What the program reports (PageSession.cpp).
+  hear(type, detail) {
+    if (type === 'notice') {
+      this.report('notice', detail);
+    } else if (type === 'replayed') {
+      const replaying = this.#replaying;
+      this.#replaying = null;
+      replaying?.resolve(detail);
+    }
+  }
+
+  frameShown(frames, finished) {
+    this.frames = frames;
+    this.finished = finished;
+    if (!this.#readySent && (frames === 1 || (finished && frames <= 1))) {
+      this.#readySent = true;
+      this.report('ready');
+    }
+    this.report('frame', { frames, finished });
+  }
+
+  // A recording starts from still water, frame 0 and the camera at its start, or it could not
+  // be replayed: the program starts afresh at this render size, keeping pause, rain and clear
+  // water, which the recording then starts with.
+  async record() {
+    const state = JSON.parse(this.#ask('state') || '{}');
+    await this.#restart(['--record', 'page', '--size', this.#size.join('x')], {});
+    if (state.paused) this.pause();
+    if (state.rain) this.rain(true);
+    if (state.clearWater) this.clearWater(true);
+  }
+
+  // The recording's text from record() on, ending with its frame count and digest; the water
+  // goes on, no longer recorded. Null when nothing is being recorded.
+  stopRecording() {
+    return this.#ask('recording') || null;
+  }
+
+  // Plays a recording from still water at its recorded size, fitted into the element; input
+  // is refused until its end (one 'notice' says so). Resolves at its end with
+  // { frames, digest, matched }; a text that is no recording rejects (and reports 'error')
+  // with "line N: what is wrong".
+  async replay(text) {
+    text = String(text);
+    const problem = this.#ask('check-recording', text);
+    if (problem) {
+      this.report('error', { message: problem });
+      throw new Error(problem);
+    }
+    const size = /^size (\d+)x(\d+)$/m.exec(text);
+    await this.#restart(['--replay', replayFile], { [replayFile]: text });
+    // The reader's default when the text names no size.
+    this.#size = size ? [Number(size[1]), Number(size[2])] : [320, 480];
+    return new Promise((resolve, reject) => { this.#replaying = { resolve, reject }; });
+  }
+
+  // Stops this run and starts another on a new canvas (the old context is lost at once).
+  async #restart(args, files) {
+    if (this.#destroyed) throw new Error('The water has been destroyed.');
+    this.#abandonReplay('The replay was replaced by another run of the water.');
+    const old = this.#canvas;
+    this.#stopCore();
+    this.frames = 0;
+    this.finished = false;
+    const { core, canvas } = await this.#start(args, files);
+    if (this.#destroyed) {
+      core._water_stop();
+      loseContext(canvas);
+      canvas.remove();
+      throw new Error('The water has been destroyed.');
+    }
+    old.remove();
+    this.#canvas = canvas;
+    this.attach(core);
+  }
+
+  #stopCore() {
+    if (this.#core) this.#core._water_stop();
+    // Dropping the references would free the context only when the collector runs; browsers
+    // allow a few contexts at a time.
+    loseContext(this.#canvas);
+    this.#core = null;
+    this.#forget();
+  }
+
+  #abandonReplay(why) {
+    const replaying = this.#replaying;
+    this.#replaying = null;
+    replaying?.reject(new Error(why));
   }
 
   #command(kind, on = false, x = 0, y = 0) {
@@ -200,16 +329,12 @@ class Water extends EventTarget {
   // as it was.
   destroy() {
     if (this.#destroyed) return;
+    this.#abandonReplay('The water was destroyed during the replay.');
     this.#destroyed = true;
     this.#resize?.disconnect();
-    if (this.#core) this.#core._water_stop();
-    // Dropping the references would free the context only when the collector runs; browsers
-    // allow a few contexts at a time.
-    this.#canvas.getContext('webgl')?.getExtension('WEBGL_lose_context')?.loseContext();
+    this.#stopCore();
     this.#wrapper.remove();
     this.#restorePosition();
-    this.#core = null;
-    this.#forget();
   }
 }
 
@@ -233,12 +358,109 @@ export async function createWater(element, options = {}) {
   const restorePosition = () => { element.style.position = oldPosition; };
   const wrapper = document.createElement('div');
   wrapper.style.cssText = 'position:absolute;inset:0;overflow:hidden;';
+  const interactive = options.interactive ?? true;
+  const canvas = makeCanvas(interactive, options.label);
+  wrapper.append(canvas);
+  element.append(wrapper);
+
+  const ratio = window.devicePixelRatio || 1;
+  const [width, height] = options.size ??
+    backingStoreSize(element.clientWidth || 320, element.clientHeight || 480, ratio,
+                     options.maxPixels ?? defaultMaxPixels, fit);
+  const water = new Water(element, canvas, wrapper, restorePosition,
+                          coreModule.forgetGLEmulation ?? (() => {}), [width, height]);
+
+  // Runs the program on `target` with `args` and the extra `files` in its file system;
+  // resolves to it once it runs, or rejects with an Error saying why it cannot. Errors after
+  // that are the instance's 'error' events.
+  const run = async (target, args, files, frames) => {
+    let startError = null;
+    let started = false;
+    const fail = (text) => {
+      if (!started) startError ??= text;
+      else water.report('error', { message: text });
+    };
+    let core;
+    try {
+      const compiled = await wasmLoad;
+      const running = createCore({
+        canvas: target,
+        arguments: args,
+        fit,
+        frames,
+        locateFile: (file) => new URL(file, here).href,
+        // The wasm compiled once for every instance (a page from disk has it inside the script).
+        instantiateWasm: compiled ? (imports, receive) => {
+          WebAssembly.instantiate(compiled, imports).then(
+            (instance) => receive(instance, compiled),
+            (error) => fail(`The water's program could not start: ${error.message}`));
+          return {};
+        } : undefined,
+        // The program runs once its data files are in its file system.
+        preRun: [(core) => {
+          core.addRunDependency('data files');
+          for (const [name, text] of Object.entries(files))
+            core.FS_createDataFile('/', name.slice(1), new TextEncoder().encode(text), true, false, false);
+          dataDrawn.then((data) => {
+            placeFiles(core, data);
+            core.removeRunDependency('data files');
+          }, () => { /* reported through dataDrawn below */ });
+        }],
+        showError: fail,
+        // Emscripten's GL emulation announces itself on every start: the tool chain talking,
+        // not the program, so those lines alone stay out of the console.
+        printErr: (text) => { if (!emulationBanner.test(text)) console.warn(text); },
+        onAbort: (what) => fail(`The water stopped: ${what}`),
+        quit: (status, e) => { if (status !== 0) fail(`The water stopped: ${e?.message ?? status}`); },
+        onFramesShown: (shown, finished) => water.frameShown(shown, finished),
+        onReport: (type, detail) => water.hear(type, detail),
+        onTitle: options.title ? (text) => { document.title = text; } : undefined,
+      });
+      [core] = await Promise.all([running, dataDrawn]);
+    } catch (error) {
+      startError ??= String(error?.message ?? error);
+    }
+    if (startError !== null) throw new Error(startError);
+    started = true;
+    return core;
+  };
+  // A later run of the same instance: on a new canvas (the old one's context is lost).
+  const restart = async (args, files) => {
+    const target = makeCanvas(interactive, options.label);
+    wrapper.prepend(target);
+    try {
+      return { core: await run(target, args, files, null), canvas: target };
+    } catch (error) {
+      target.remove();
+      water.report('error', { message: error.message });
+      throw error;
+    }
+  };
+
+  let core;
+  try {
+    core = await run(canvas, ['--size', `${width}x${height}`], {}, options.frames ?? null);
+  } catch (error) {
+    water.destroy();
+    throw error;
+  }
+  water.attach(core, restart);
+  const paused = options.paused ?? reducedMotion();
+  if (paused) water.pause();
+  if (options.paused === undefined && paused) water.offerPlay();
+  if (options.rain) water.rain(true);
+  if (options.clearWater) water.clearWater(true);
+  return water;
+}
+
+// The water's canvas: a role and a label for screen readers; when interactive, the focus for
+// its keys and no context menu.
+function makeCanvas(interactive, label) {
   const canvas = document.createElement('canvas');
   canvas.style.cssText = 'position:absolute;display:block;outline:none;touch-action:none;' +
     'user-select:none;-webkit-user-select:none;-webkit-touch-callout:none;';
   canvas.setAttribute('role', 'img');
-  canvas.setAttribute('aria-label', options.label ?? 'Animated water surface');
-  const interactive = options.interactive ?? true;
+  canvas.setAttribute('aria-label', label ?? 'Animated water surface');
   if (interactive) {
     canvas.tabIndex = 0;
     // The program keeps the press from moving the focus; the water takes it, for its keys.
@@ -248,75 +470,7 @@ export async function createWater(element, options = {}) {
   } else {
     canvas.style.pointerEvents = 'none';
   }
-  wrapper.append(canvas);
-  element.append(wrapper);
-
-  const ratio = window.devicePixelRatio || 1;
-  const [width, height] = options.size ??
-    backingStoreSize(element.clientWidth || 320, element.clientHeight || 480, ratio,
-                     options.maxPixels ?? defaultMaxPixels, fit);
-  const water = new Water(element, canvas, wrapper, restorePosition,
-                          coreModule.forgetGLEmulation ?? (() => {}));
-  let startError = null;
-  let started = false;
-  const fail = (text) => {
-    if (!started) startError ??= text;
-    else water.report('error', { message: text });
-  };
-  let core;
-  try {
-    const compiled = await wasmLoad;
-    const running = createCore({
-      canvas,
-      arguments: ['--size', `${width}x${height}`],
-      fit,
-      frames: options.frames ?? null,
-      locateFile: (file) => new URL(file, here).href,
-      // The wasm compiled once for every instance (a page from disk has it inside the script).
-      instantiateWasm: compiled ? (imports, receive) => {
-        WebAssembly.instantiate(compiled, imports).then(
-          (instance) => receive(instance, compiled),
-          (error) => fail(`The water's program could not start: ${error.message}`));
-        return {};
-      } : undefined,
-      // The program runs once its data files are in its file system.
-      preRun: [(core) => {
-        core.addRunDependency('data files');
-        dataDrawn.then((files) => {
-          placeFiles(core, files);
-          core.removeRunDependency('data files');
-        }, () => { /* reported through dataDrawn below */ });
-      }],
-      showError: fail,
-      // Emscripten's GL emulation announces itself on every start: the tool chain talking,
-      // not the program, so those lines alone stay out of the console.
-      printErr: (text) => { if (!emulationBanner.test(text)) console.warn(text); },
-      onAbort: (what) => fail(`The water stopped: ${what}`),
-      quit: (status, e) => { if (status !== 0) fail(`The water stopped: ${e?.message ?? status}`); },
-      onFramesShown: (frames, finished) => {
-        water.frames = frames;
-        water.finished = finished;
-        if (frames === 1 || (finished && frames <= 1)) water.report('ready');
-        water.report('frame', { frames, finished });
-      },
-      onTitle: options.title ? (text) => { document.title = text; } : undefined,
-    });
-    [core] = await Promise.all([running, dataDrawn]);
-  } catch (error) {
-    startError ??= String(error?.message ?? error);
-  }
-  if (startError !== null) {
-    water.destroy();
-    throw new Error(startError);
-  }
-  started = true;
-  water.attach(core);
-  const paused = options.paused ?? reducedMotion();
-  if (paused) water.pause();
-  if (options.paused === undefined && paused) water.offerPlay();
-  if (options.rain) water.rain(true);
-  if (options.clearWater) water.clearWater(true);
-  return water;
+  return canvas;
 }
 
 // <water-surface rain paused clear-water fit="contain" max-pixels="2000000"
@@ -349,7 +503,7 @@ export class WaterSurfaceElement extends HTMLElement {
     const making = createWater(this, options).then((water) => {
       if (this.#making !== making) { water.destroy(); return; }
       this.#water = water;
-      for (const type of ['ready', 'frame', 'error'])
+      for (const type of ['ready', 'frame', 'error', 'notice'])
         water.addEventListener(type, (e) => this.dispatchEvent(new CustomEvent(type, { detail: e.detail })));
     }, (error) => {
       if (this.#making === making)
