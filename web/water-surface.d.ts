@@ -53,6 +53,7 @@ export interface WaterEventMap {
 }
 
 export interface Water extends EventTarget {
+  /** The water's canvas: a new one after record() and replay(). */
   readonly canvas: HTMLCanvasElement;
   readonly destroyed: boolean;
   /** Frames drawn so far. */
@@ -72,7 +73,8 @@ export interface Water extends EventTarget {
   readonly replaying: boolean;
   /**
    * Starts recording: the water starts afresh (still water, the camera at its start, frame 0)
-   * at the render size, keeping pause, rain and clear water. Resolves once it runs.
+   * at the render size, keeping pause, rain and clear water. Resolves once it runs; rejects
+   * while an earlier record() or replay() is still starting.
    */
   record(): Promise<void>;
   /**

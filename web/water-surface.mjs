@@ -148,6 +148,7 @@ class Water extends EventTarget {
   #start = null;
   #size;
   #replaying = null;
+  #restarting = false;
   #readySent = false;
   frames = 0;
   finished = false;
@@ -223,6 +224,7 @@ class Water extends EventTarget {
   // be replayed: the program starts afresh at this render size, keeping pause, rain and clear
   // water, which the recording then starts with.
   async record() {
+    this.#canRestart();
     const state = JSON.parse(this.#ask('state') || '{}');
     await this.#restart(['--record', 'page', '--size', this.#size.join('x')], {});
     if (state.paused) this.pause();
@@ -241,6 +243,7 @@ class Water extends EventTarget {
   // { frames, digest, matched }; a text that is no recording rejects (and reports 'error')
   // with "line N: what is wrong".
   async replay(text) {
+    this.#canRestart();
     text = String(text);
     const problem = this.#ask('check-recording', text);
     if (problem) {
@@ -248,21 +251,45 @@ class Water extends EventTarget {
       throw new Error(problem);
     }
     const size = /^size (\d+)x(\d+)$/m.exec(text);
-    await this.#restart(['--replay', replayFile], { [replayFile]: text });
+    let replaying;
+    const ended = new Promise((resolve, reject) => { replaying = { resolve, reject }; });
+    try {
+      await this.#restart(['--replay', replayFile], { [replayFile]: text }, replaying);
+    } catch (error) {
+      ended.catch(() => {}); // the rejection is this call's
+      throw error;
+    }
     // The reader's default when the text names no size.
     this.#size = size ? [Number(size[1]), Number(size[2])] : [320, 480];
-    return new Promise((resolve, reject) => { this.#replaying = { resolve, reject }; });
+    return ended;
   }
 
-  // Stops this run and starts another on a new canvas (the old context is lost at once).
-  async #restart(args, files) {
+  // One fresh start at a time: a second would leave the first's program running.
+  #canRestart() {
     if (this.#destroyed) throw new Error('The water has been destroyed.');
+    if (this.#restarting) throw new Error('The water is already starting afresh for record() or replay().');
+  }
+
+  // Stops this run and starts another on a new canvas (the old context is lost at once);
+  // `replaying` hears of the new run's replay.
+  async #restart(args, files, replaying = null) {
     this.#abandonReplay('The replay was replaced by another run of the water.');
+    this.#replaying = replaying;
     const old = this.#canvas;
     this.#stopCore();
     this.frames = 0;
     this.finished = false;
-    const { core, canvas } = await this.#start(args, files);
+    this.#restarting = true;
+    let started;
+    try {
+      started = await this.#start(args, files);
+    } catch (error) {
+      this.#replaying = null;
+      throw error;
+    } finally {
+      this.#restarting = false;
+    }
+    const { core, canvas } = started;
     if (this.#destroyed) {
       core._water_stop();
       loseContext(canvas);

@@ -138,7 +138,13 @@ test('a native recording replays in the page at its size, refusing input with on
   const [, recordedFrames, digest] = text.match(endLine) ?? [];
   const { page, log } = await openWater(320, 480);
   try {
-    const result = page.evaluate((t) => window.fixture.waters[0].replay(t), text);
+    const result = page.evaluate((t) => {
+      const w = window.fixture.waters[0];
+      const ended = w.replay(t);
+      // A second fresh start while the first is under way would leave one program running.
+      window.second = w.record().then(() => 'started', (error) => error.message);
+      return ended;
+    }, text);
     await page.waitForFunction(() => window.fixture.waters[0].replaying &&
                                window.fixture.waters[0].frames > 2, { timeout: 60000, polling: 10 });
     const shown = await page.evaluate(() => {
@@ -149,6 +155,9 @@ test('a native recording replays in the page at its size, refusing input with on
     });
     assert.deepEqual(shown, { size: [200, 300], backing: [200, 300] });
     assert.deepEqual(await result, { frames: Number(recordedFrames), digest, matched: true });
+    assert.equal(await page.evaluate(() => window.second),
+                 'The water is already starting afresh for record() or replay().');
+    assert.equal(await page.evaluate(() => document.querySelectorAll('canvas').length), 1);
     assert.deepEqual(await page.evaluate(() => window.heard), [
       { type: 'notice',
         message: `replaying: input is refused until the recording ends at frame ${recordedFrames}` },
