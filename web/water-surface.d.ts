@@ -71,6 +71,8 @@ export interface Water extends EventTarget {
   readonly size: [number, number];
   /** Whether a replay is playing. */
   readonly replaying: boolean;
+  /** Whether record() is recording (until stopRecording(), record() or replay()). */
+  readonly recording: boolean;
   /**
    * Starts recording: the water starts afresh (still water, the camera at its start, frame 0)
    * at the render size, keeping pause, rain and clear water. Resolves once it runs; rejects

@@ -149,6 +149,7 @@ class Water extends EventTarget {
   #size;
   #replaying = null;
   #restarting = false;
+  #recording = false;
   #readySent = false;
   frames = 0;
   finished = false;
@@ -168,6 +169,8 @@ class Water extends EventTarget {
   // The render size [width, height]: the backing store's, or a replay's recorded size.
   get size() { return [...this.#size]; }
   get replaying() { return this.#replaying !== null; }
+  // Whether record() is recording. While it records or replays, the render size must stay.
+  get recording() { return this.#recording; }
 
   // Called once the program runs; `start(args, files)` runs the program afresh on a new canvas
   // in the same element (record and replay).
@@ -227,6 +230,7 @@ class Water extends EventTarget {
     this.#canRestart();
     const state = JSON.parse(this.#ask('state') || '{}');
     await this.#restart(['--record', 'page', '--size', this.#size.join('x')], {});
+    this.#recording = true;
     if (state.paused) this.pause();
     if (state.rain) this.rain(true);
     if (state.clearWater) this.clearWater(true);
@@ -235,6 +239,7 @@ class Water extends EventTarget {
   // The recording's text from record() on, ending with its frame count and digest; the water
   // goes on, no longer recorded. Null when nothing is being recorded.
   stopRecording() {
+    this.#recording = false;
     return this.#ask('recording') || null;
   }
 
@@ -275,6 +280,7 @@ class Water extends EventTarget {
   async #restart(args, files, replaying = null) {
     this.#abandonReplay('The replay was replaced by another run of the water.');
     this.#replaying = replaying;
+    this.#recording = false;
     const old = this.#canvas;
     this.#stopCore();
     this.frames = 0;

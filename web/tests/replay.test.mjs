@@ -77,7 +77,10 @@ test('a session recorded through the page replays natively and in the page to it
   const { page, log } = await openWater(240, 360);
   try {
     await page.evaluate(() => window.fixture.waters[0].record());
-    assert.equal((await page.evaluate(() => window.fixture.waters[0].size)).join('x'), '240x360');
+    assert.deepEqual(await page.evaluate(() => {
+      const w = window.fixture.waters[0];
+      return { size: w.size, recording: w.recording };
+    }), { size: [240, 360], recording: true });
     // Every command the page's API has, and the wheel's zoom, spread over three checkpoints.
     // The drop after the zoom lands elsewhere than it would unzoomed, and the one after the
     // camera's reset where it would: the replay must play both camera changes to match.
