@@ -302,8 +302,11 @@ class Water extends EventTarget {
       canvas.remove();
       throw new Error('The water has been destroyed.');
     }
+    // The keys go on reaching the water that had them.
+    const focused = document.activeElement === old;
     old.remove();
     this.#canvas = canvas;
+    if (focused) canvas.focus({ preventScroll: true });
     this.attach(core);
   }
 

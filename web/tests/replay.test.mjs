@@ -141,6 +141,7 @@ test('a native recording replays in the page at its size, refusing input with on
   const [, recordedFrames, digest] = text.match(endLine) ?? [];
   const { page, log } = await openWater(320, 480);
   try {
+    await page.focus('canvas');
     const result = page.evaluate((t) => {
       const w = window.fixture.waters[0];
       const ended = w.replay(t);
@@ -154,9 +155,11 @@ test('a native recording replays in the page at its size, refusing input with on
       const w = window.fixture.waters[0];
       w.drop(100, 100);
       w.rain(false);
-      return { size: w.size, backing: [w.canvas.width, w.canvas.height] };
+      return { size: w.size, backing: [w.canvas.width, w.canvas.height],
+               focused: document.activeElement === w.canvas };
     });
-    assert.deepEqual(shown, { size: [200, 300], backing: [200, 300] });
+    // The new canvas keeps the focus the old one had, for the keys.
+    assert.deepEqual(shown, { size: [200, 300], backing: [200, 300], focused: true });
     assert.deepEqual(await result, { frames: Number(recordedFrames), digest, matched: true });
     assert.equal(await page.evaluate(() => window.second),
                  'The water is already starting afresh for record() or replay().');
