@@ -207,29 +207,51 @@ void InteractiveWaterApp::perform(KeyCommand command) {
 
 void InteractiveWaterApp::scriptCommand(const platform::ScriptCommand& command) {
     using Kind = platform::ScriptCommand::Kind;
+    using K = recording::Event::Kind;
     InteractiveWaterView* v = view();
     if (v == nullptr) return;
+    // As the keys and touches a command stands for: refused during a replay, and recorded
+    // with what it did (a command that changes nothing is not recorded).
+    PlaySession* session = settings_.session.get();
+    const long frame = v->framesDrawn();
+    if (session != nullptr && !session->acceptsInput(frame)) return;
+    const auto note = [&](K kind) {
+        if (session != nullptr) session->note(kind, frame);
+    };
     switch (command.kind) {
     case Kind::Drop:
         v->dropAt(command.point);
+        if (session != nullptr) session->noteDrop(command.point, frame);
         break;
     case Kind::Pause:
-        v->setPaused(true);
+    case Kind::Play: {
+        const bool pause = command.kind == Kind::Pause;
+        if (v->paused() != pause) note(pause ? K::Pause : K::Resume);
+        v->setPaused(pause);
         break;
-    case Kind::Play:
-        v->setPaused(false);
-        break;
+    }
     case Kind::Step:
+        if (v->paused()) note(K::Step);
         v->step();
         break;
     case Kind::Rain:
+        if (v->raining() != command.on) note(command.on ? K::RainOn : K::RainOff);
         v->setRaining(command.on);
         break;
     case Kind::ClearWater:
+        if (v->clearWater() != command.on) note(command.on ? K::ClearWaterOn : K::ClearWaterOff);
         v->setClearWater(command.on);
         break;
-    case Kind::ResetCamera:
-        v->resetView();
+    case Kind::ResetCamera: {
+        // A double tap, as a person resets the camera: a recording holds it as those touches.
+        GSEvent tap;
+        tap.tapCount = 2;
+        for (const K phase : {K::TouchDown, K::TouchUp}) {
+            tap.fingerCount = phase == K::TouchDown ? 1 : 0;
+            v->handleTouch(phase, tap);
+            if (session != nullptr) session->noteTouch(phase, tap, frame);
+        }
         break;
+    }
     }
 }

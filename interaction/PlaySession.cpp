@@ -23,6 +23,7 @@ void PlaySession::startRecording(const std::string& program) {
 }
 
 void PlaySession::attach(InteractiveWaterView& view) {
+    view_ = &view;
     view.setRainSeed(script_.rainSeed);
     view.setBeforeFrame([this, &view](long frame) { beforeFrame(view, frame); });
 }
@@ -31,10 +32,12 @@ bool PlaySession::acceptsInput(long frame) {
     if (mode_ != Mode::Replay || ended_ || (script_.frames && frame >= *script_.frames))
         return true;
     if (!refusalSaid_) {
-        std::fprintf(stderr,
-                     "replaying: input is refused until the recording ends at frame %ld "
-                     "(Esc quits)\n",
-                     script_.frames.value_or(0));
+        const std::string line = "replaying: input is refused until the recording ends at frame " +
+                                 std::to_string(script_.frames.value_or(0));
+        if (notice_)
+            notice_(line);
+        else
+            std::fprintf(stderr, "%s (Esc quits)\n", line.c_str());
         refusalSaid_ = true;
     }
     return false;
@@ -66,6 +69,16 @@ void PlaySession::notePicture(Event::Kind kind, const std::string& name, long fr
     e.frame = frame;
     e.kind = kind;
     e.picture = name;
+    record_.events.push_back(e);
+}
+
+void PlaySession::noteDrop(CGPoint point, long frame) {
+    if (!recording_) return;
+    Event e;
+    e.frame = frame;
+    e.kind = Event::Kind::Drop;
+    e.x = point.x;
+    e.y = point.y;
     record_.events.push_back(e);
 }
 
@@ -151,6 +164,7 @@ void PlaySession::checkEnd(const dmFlotte& surface) {
     ended_ = true;
     finalDigest_ = surfaceStateDigest(surface);
     matches_ = script_.digest && *script_.digest == finalDigest_ && !firstDifference_;
+    if (endReport_) endReport_();
     if (announce_.empty()) return;
     std::printf("%s: replay ended after %ld frames: %s\n", announce_.c_str(),
                 script_.frames.value_or(0),
@@ -161,9 +175,19 @@ void PlaySession::checkEnd(const dmFlotte& surface) {
 
 void PlaySession::finish(long frames, const dmFlotte& surface) {
     if (mode_ == Mode::Replay && script_.frames && frames == *script_.frames) checkEnd(surface);
+    // A recording ended early keeps its end.
+    if (stopped_) return;
     // Input that came after the last frame took no effect.
     while (!record_.events.empty() && record_.events.back().frame >= frames)
         record_.events.pop_back();
     record_.frames = frames;
     record_.digest = surfaceStateDigest(surface);
+}
+
+bool PlaySession::stopRecording() {
+    if (!recording_ || view_ == nullptr || gFlotte == nullptr) return false;
+    finish(view_->framesDrawn(), *gFlotte);
+    recording_ = false;
+    stopped_ = true;
+    return true;
 }

@@ -11,6 +11,7 @@
 #include "pictures/Picture.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -33,6 +34,10 @@ class PlaySession {
 
     // Says on standard output when a replay reaches its end, as the window program does.
     void announceEnd(std::string name) { announce_ = std::move(name); }
+    // Where the one line refusing input during a replay goes (standard error by default), and
+    // what else hears of a replay's end: a page turns both into its instance's events.
+    void setNotice(std::function<void(const std::string&)> notice) { notice_ = std::move(notice); }
+    void setEndReport(std::function<void()> report) { endReport_ = std::move(report); }
 
     // The pictures the script shows, by the names its lines give, read before the run. A
     // picture line without its picture leaves the floor or sky as it is, said once.
@@ -51,9 +56,17 @@ class PlaySession {
     void note(recording::Event::Kind kind, long frame);
     // A person's picture shown from this frame on (kind Floor or Sky), by its file's name.
     void notePicture(recording::Event::Kind kind, const std::string& name, long frame);
+    // A drop asked for at a screen point (a page script's), as a click makes one.
+    void noteDrop(CGPoint point, long frame);
 
     // The end of the run, after `frames` frames: the final digest for the record and the check.
     void finish(long frames, const dmFlotte& surface);
+    // Ends the recording at the frames the attached view has drawn while the run goes on (a
+    // page's script asks for it); later input is no longer recorded. False when not recording
+    // or before the surface exists.
+    bool stopRecording();
+    // The view attach() hooked, or null.
+    const InteractiveWaterView* view() const { return view_; }
 
     // The record so far (complete after finish()).
     const recording::Recording& record() const { return record_; }
@@ -76,6 +89,7 @@ class PlaySession {
     Mode mode_;
     std::size_t next_ = 0;
     bool recording_ = false;
+    bool stopped_ = false;
     recording::Recording record_;
     bool refusalSaid_ = false;
     bool ended_ = false;
@@ -86,4 +100,7 @@ class PlaySession {
     std::string announce_;
     std::map<std::string, pictures::Picture> pictures_;
     bool missingPictureSaid_ = false;
+    std::function<void(const std::string&)> notice_;
+    std::function<void()> endReport_;
+    InteractiveWaterView* view_ = nullptr;
 };

@@ -1,6 +1,7 @@
 // water-demo: an animated water surface in a window, to watch and to play with.
 #include "InteractiveWaterApp.h"
 #include "KeyCommands.h"
+#include "PageSession.h"
 #include "PlaySession.h"
 #include "ProgramFolders.h"
 #include "RecordingFile.h"
@@ -8,6 +9,7 @@
 #include "ScreenSizeOption.h"
 #include "StandardOutput.h"
 #include "platform/NSObject.h"
+#include "platform/PageHost.h"
 #include "platform/UIApplication.h"
 
 #include <chrono>
@@ -44,6 +46,18 @@ constexpr const char* kUsage =
     "  -h, --help      show this help\n"
     "      --version   show the version\n"
     "\n";
+
+// A session that starts with still water, at this size, with rain from a seed of the clock.
+std::shared_ptr<PlaySession> freshSession(const UIApplicationRunOptions& run, bool floorShown) {
+    recording::Recording start;
+    start.width = run.screenWidth;
+    start.height = run.screenHeight;
+    start.rainSeed =
+        static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
+    // A floor of one's own starts with clear water on, which the recording then holds.
+    if (floorShown) start.events.push_back({.kind = recording::Event::Kind::ClearWaterOn});
+    return std::make_shared<PlaySession>(start, PlaySession::Mode::Script);
+}
 
 void printUsage(std::FILE* to) {
     std::fputs(kUsage, to);
@@ -130,7 +144,8 @@ int runDemo(int argc, char** argv) {
         run.screenHeight = script.height;
         settings.session = std::make_shared<PlaySession>(script, PlaySession::Mode::Replay);
         settings.session->setPictures(std::move(shown));
-        settings.session->announceEnd("water-demo: " + replayPath);
+        // A page hears of the end as its instance's event instead.
+        if (!platform::hostedByPage()) settings.session->announceEnd("water-demo: " + replayPath);
     }
     // A relative picture path names a file where the user started the demo, before the data
     // folder may become the working one.
@@ -140,20 +155,21 @@ int runDemo(int argc, char** argv) {
     }
     std::unique_ptr<RecordingFile> recordFile;
     if (!recordPath.empty()) {
-        recordFile = std::make_unique<RecordingFile>(recordPath);
-        if (!recordFile->error().empty()) {
-            std::fprintf(stderr, "water-demo: %s\n", recordFile->error().c_str());
-            return 1;
+        // A page has no files: its script takes the recording as text.
+        if (!platform::hostedByPage()) {
+            recordFile = std::make_unique<RecordingFile>(recordPath);
+            if (!recordFile->error().empty()) {
+                std::fprintf(stderr, "water-demo: %s\n", recordFile->error().c_str());
+                return 1;
+            }
         }
-        recording::Recording start;
-        start.width = run.screenWidth;
-        start.height = run.screenHeight;
-        start.rainSeed =
-            static_cast<std::uint64_t>(std::chrono::system_clock::now().time_since_epoch().count());
-        // A floor of one's own starts with clear water on, which the recording then holds.
-        if (settings.floor) start.events.push_back({.kind = recording::Event::Kind::ClearWaterOn});
-        settings.session = std::make_shared<PlaySession>(start, PlaySession::Mode::Script);
+        settings.session = freshSession(run, settings.floor.has_value());
         settings.session->startRecording(std::string("water-demo ") + WATER_VERSION);
+    }
+    if (platform::hostedByPage()) {
+        // The page's script records, replays and asks through the session.
+        if (!settings.session) settings.session = freshSession(run, false);
+        offerSessionToPage(settings.session);
     }
     settings.screenshotFolder = settleRunFolders("water-demo").pictures;
     NSAutoreleasePool* pool = (new NSAutoreleasePool)->init();

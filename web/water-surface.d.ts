@@ -39,15 +39,30 @@ export interface WaterState {
   clearWater: boolean;
 }
 
+/** Said once a replay, when input (keys, touches, methods) is refused until its end. */
+export interface WaterNoticeDetail {
+  message: string;
+}
+
+/** A replay's end: frames drawn, the surface's digest after them, and whether it is the recording's. */
+export interface WaterReplayResult {
+  frames: number;
+  /** 16 hex digits, as a recording's `end` line writes it. */
+  digest: string;
+  matched: boolean;
+}
+
 export interface WaterEventMap {
   ready: CustomEvent<undefined>;
   frame: CustomEvent<WaterFrameDetail>;
   error: CustomEvent<WaterErrorDetail>;
   /** The state changed (detail: the new state). */
   state: CustomEvent<WaterState>;
+  notice: CustomEvent<WaterNoticeDetail>;
 }
 
 export interface Water extends EventTarget {
+  /** The water's canvas: a new one after record() and replay(). */
   readonly canvas: HTMLCanvasElement;
   readonly destroyed: boolean;
   /** Frames drawn so far. */
@@ -63,6 +78,29 @@ export interface Water extends EventTarget {
   step(): this;
   clearWater(on?: boolean): this;
   resetCamera(): this;
+  /** The render size [width, height]: the backing store's, or a replay's recorded size. */
+  readonly size: [number, number];
+  /** Whether a replay is playing. */
+  readonly replaying: boolean;
+  /** Whether record() is recording (until stopRecording(), record() or replay()). */
+  readonly recording: boolean;
+  /**
+   * Starts recording: the water starts afresh (still water, the camera at its start, frame 0)
+   * at the render size, keeping pause, rain and clear water. Resolves once it runs; rejects
+   * while an earlier record() or replay() is still starting.
+   */
+  record(): Promise<void>;
+  /**
+   * The recording's text since record() (docs/recording.md), ending `end FRAMES digest HEX`;
+   * the water goes on unrecorded. Null when nothing is being recorded.
+   */
+  stopRecording(): string | null;
+  /**
+   * Plays a recording from still water at its recorded size, fitted into the element; input is
+   * refused until its end (one `notice`). Resolves at its end; a text that is no recording
+   * rejects, and reports `error`, with "line N: what is wrong".
+   */
+  replay(text: string): Promise<WaterReplayResult>;
   /** Stops the loop and the listeners, frees the WebGL context and leaves the element as it was. */
   destroy(): void;
   addEventListener<K extends keyof WaterEventMap>(

@@ -186,7 +186,14 @@ function screenAndCanvas([width, height]) {
   return { screen: [width, screenHeight], canvas: [width, height] };
 }
 
+function loseContext(canvas) {
+  canvas.getContext('webgl')?.getExtension('WEBGL_lose_context')?.loseContext();
+}
+
 const reducedMotion = () => matchMedia('(prefers-reduced-motion: reduce)').matches;
+
+// Where a replay's text is put in the program's file system.
+const replayFile = '/replay.rec';
 
 class Water extends EventTarget {
   #core = null;
@@ -203,12 +210,19 @@ class Water extends EventTarget {
   #destroyed = false;
   #forget;
   #state = { paused: false, rain: false, clearWater: false };
+  #start = null;
+  #size;
+  #canvasSize;
+  #replaying = null;
+  #restarting = false;
+  #recording = false;
+  #readySent = false;
   frames = 0;
   finished = false;
 
   // sizes: the element's backing store as a function of its CSS size and the pixel ratio, or
-  // null for a fixed one.
-  constructor(element, canvas, wrapper, restorePosition, forget, sizes) {
+  // null for a fixed one; size and canvasSize: the render size and the canvas's at the start.
+  constructor(element, canvas, wrapper, restorePosition, forget, sizes, size, canvasSize) {
     super();
     this.#sizes = sizes;
     this.#forget = forget;
@@ -216,10 +230,17 @@ class Water extends EventTarget {
     this.#canvas = canvas;
     this.#wrapper = wrapper;
     this.#restorePosition = restorePosition;
+    this.#size = size;
+    this.#canvasSize = canvasSize;
   }
 
   get canvas() { return this.#canvas; }
   get destroyed() { return this.#destroyed; }
+  // The render size [width, height]: the backing store's, or a replay's recorded size.
+  get size() { return [...this.#size]; }
+  get replaying() { return this.#replaying !== null; }
+  // Whether record() is recording. While it records or replays, the render size must stay.
+  get recording() { return this.#recording; }
   // Whether the water is paused, rains and is clear: what the commands and the keys typed into
   // the water set. A 'state' event says each change.
   get state() { return { ...this.#state }; }
@@ -241,18 +262,28 @@ class Water extends EventTarget {
     else if (key === 'c') this.#setState({ clearWater: !this.#state.clearWater });
   }
 
-  // Called once the program runs.
-  attach(core) {
+  // Called once the program runs; `start(args, files, canvasSize)` runs the program afresh on a
+  // new canvas in the same element (record and replay).
+  attach(core, start) {
     this.#core = core;
+    this.#start ??= start;
+    this.#resize?.disconnect();
     this.#resize = new ResizeObserver(() => this.#follow());
     this.#resize.observe(this.#element);
-    this.#watchRatio();
+    if (!this.#ratioQuery) this.#watchRatio();
   }
 
-  // Each frame drawn: a pixel ratio changed where no media query said so (headless Chromium's
-  // emulated screens change it without the event).
-  frameShown() {
+  // Each frame drawn; also, a pixel ratio changed where no media query said so (headless
+  // Chromium's emulated screens change it without the event).
+  frameShown(frames, finished) {
+    this.frames = frames;
+    this.finished = finished;
     if ((window.devicePixelRatio || 1) !== this.#ratio) this.#follow();
+    if (!this.#readySent && (frames === 1 || (finished && frames <= 1))) {
+      this.#readySent = true;
+      this.report('ready');
+    }
+    this.report('frame', { frames, finished });
   }
 
   // A new pixel ratio (a zoom, another screen): the query matches only the ratio it was made
@@ -268,11 +299,162 @@ class Water extends EventTarget {
   #follow() {
     if (!this.#core || this.#destroyed) return;
     this.#ratio = window.devicePixelRatio || 1;
-    if (!this.#sizes) return void this.#core._water_fit();
+    // A recording or a replay keeps its render size: the picture is only fitted again.
+    if (!this.#sizes || this.#recording || this.#replaying)
+      return void this.#core._water_fit();
     const { screen, canvas } = this.#sizes(this.#element.clientWidth, this.#element.clientHeight,
                                            window.devicePixelRatio || 1);
+    this.#size = screen;
+    this.#canvasSize = canvas;
     this.#core._water_resize(...screen, ...canvas);
   }
+
+  // Asks the running program (PageSession.cpp): its answer as text.
+  #ask(name, argument = '') {
+    const core = this.#core;
+    if (!core) return '';
+    const put = (text) => {
+      const bytes = core.lengthBytesUTF8(text) + 1;
+      const at = core._malloc(bytes);
+      core.stringToUTF8(text, at, bytes);
+      return at;
+    };
+    const nameAt = put(name);
+    const argumentAt = put(argument);
+    try {
+      return core.UTF8ToString(core._water_ask(nameAt, argumentAt));
+    } finally {
+      core._free(nameAt);
+      core._free(argumentAt);
+    }
+  }
+
+  // What the program reports (PageSession.cpp).
+  hear(type, detail) {
+    if (type === 'notice') {
+      this.report('notice', detail);
+    } else if (type === 'replayed') {
+      const replaying = this.#replaying;
+      this.#replaying = null;
+      replaying?.resolve(detail);
+      // A replay set them as its recording did: the program says how it left them.
+      const asked = this.#ask('state');
+      if (asked) this.#setState(JSON.parse(asked));
+    }
+  }
+
+  // A recording starts from still water, frame 0 and the camera at its start, or it could not
+  // be replayed: the program starts afresh at this render size, keeping pause, rain and clear
+  // water, which the recording then starts with.
+  async record() {
+    this.#canRestart();
+    const state = JSON.parse(this.#ask('state') || '{}');
+    await this.#restart(['--record', 'page', '--size', this.#size.join('x')], {}, null,
+                        this.#canvasSize);
+    this.#recording = true;
+    if (state.paused) this.pause();
+    if (state.rain) this.rain(true);
+    if (state.clearWater) this.clearWater(true);
+  }
+
+  // The recording's text from record() on, ending with its frame count and digest; the water
+  // goes on, no longer recorded. Null when nothing is being recorded.
+  stopRecording() {
+    this.#recording = false;
+    return this.#ask('recording') || null;
+  }
+
+  // Plays a recording from still water at its recorded size, fitted into the element; input
+  // is refused until its end (one 'notice' says so). Resolves at its end with
+  // { frames, digest, matched }; a text that is no recording rejects (and reports 'error')
+  // with "line N: what is wrong".
+  async replay(text) {
+    this.#canRestart();
+    text = String(text);
+    const problem = this.#ask('check-recording', text);
+    if (problem) {
+      this.report('error', { message: problem });
+      throw new Error(problem);
+    }
+    const size = /^size (\d+)x(\d+)$/m.exec(text);
+    // The reader's default when the text names no size; the canvas shows all of it, fitted.
+    const recorded = size ? [Number(size[1]), Number(size[2])] : [320, 480];
+    let replaying;
+    const ended = new Promise((resolve, reject) => { replaying = { resolve, reject }; });
+    try {
+      await this.#restart(['--replay', replayFile], { [replayFile]: text }, replaying, recorded);
+    } catch (error) {
+      ended.catch(() => {}); // the rejection is this call's
+      throw error;
+    }
+    this.#size = recorded;
+    this.#canvasSize = recorded;
+    return ended;
+  }
+
+  // One fresh start at a time: a second would leave the first's program running.
+  #canRestart() {
+    if (this.#destroyed) throw new Error('The water has been destroyed.');
+    if (this.#restarting) throw new Error('The water is already starting afresh for record() or replay().');
+  }
+
+  // Stops this run and starts another on a new canvas (the old context is lost at once);
+  // `replaying` hears of the new run's replay.
+  async #restart(args, files, replaying, canvasSize) {
+    this.#abandonReplay('The replay was replaced by another run of the water.');
+    this.#replaying = replaying;
+    this.#recording = false;
+    const old = this.#canvas;
+    this.#stopCore();
+    this.frames = 0;
+    this.finished = false;
+    this.#restarting = true;
+    let started;
+    try {
+      started = await this.#start(args, files, canvasSize);
+    } catch (error) {
+      this.#replaying = null;
+      throw error;
+    } finally {
+      this.#restarting = false;
+    }
+    const { core, canvas } = started;
+    if (this.#destroyed) {
+      core._water_stop();
+      loseContext(canvas);
+      canvas.remove();
+      throw new Error('The water has been destroyed.');
+    }
+    // The keys go on reaching the water that had them.
+    const focused = document.activeElement === old;
+    old.remove();
+    this.#canvas = canvas;
+    if (focused) canvas.focus({ preventScroll: true });
+    this.attach(core);
+    // A replay starts from the program's start; its recording sets the rest as it goes.
+    if (replaying) this.#setState({ paused: false, rain: false, clearWater: false });
+  }
+
+  #stopCore() {
+    if (this.#core) this.#core._water_stop();
+    // Dropping the references would free the context only when the collector runs; browsers
+    // allow a few contexts at a time.
+    const gl = this.#canvas.getContext('webgl');
+    loseContext(this.#canvas);
+    // The program hung functions of its own on the context and the context on the canvas:
+    // whoever keeps the canvas (or this instance) would keep the whole program with them.
+    for (const key of Object.keys(gl ?? {})) delete gl[key];
+    for (const key of Object.keys(this.#canvas)) delete this.#canvas[key];
+    this.#core = null;
+    this.#forget();
+  }
+
+  #abandonReplay(why) {
+    const replaying = this.#replaying;
+    this.#replaying = null;
+    replaying?.reject(new Error(why));
+  }
+
 
   #command(kind, on = false, x = 0, y = 0) {
     if (this.#core && !this.#destroyed) this.#core._water_command(kind, on ? 1 : 0, x, y);
@@ -321,22 +503,13 @@ class Water extends EventTarget {
   // as it was.
   destroy() {
     if (this.#destroyed) return;
+    this.#abandonReplay('The water was destroyed during the replay.');
     this.#destroyed = true;
     this.#resize?.disconnect();
     this.#listening.abort();
-    if (this.#core) this.#core._water_stop();
-    // Dropping the references would free the context only when the collector runs; browsers
-    // allow a few contexts at a time.
-    const gl = this.#canvas.getContext('webgl');
-    gl?.getExtension('WEBGL_lose_context')?.loseContext();
-    // The program hung functions of its own on the context and the context on the canvas:
-    // whoever keeps the canvas (or this instance) would keep the whole program with them.
-    for (const key of Object.keys(gl ?? {})) delete gl[key];
-    for (const key of Object.keys(this.#canvas)) delete this.#canvas[key];
+    this.#stopCore();
     this.#wrapper.remove();
     this.#restorePosition();
-    this.#core = null;
-    this.#forget();
   }
 }
 
@@ -365,22 +538,10 @@ export async function createWater(element, options = {}) {
   const restorePosition = () => { element.style.position = oldPosition; };
   const wrapper = document.createElement('div');
   wrapper.style.cssText = 'position:absolute;inset:0;overflow:hidden;';
-  const canvas = document.createElement('canvas');
-  canvas.style.cssText = 'position:absolute;display:block;outline:none;touch-action:none;' +
-    'user-select:none;-webkit-user-select:none;-webkit-touch-callout:none;';
-  canvas.setAttribute('role', 'img');
-  canvas.setAttribute('aria-label', options.label ?? 'Animated water surface');
   const interactive = options.interactive ?? true;
-  if (interactive) {
-    canvas.tabIndex = 0;
-    // The program keeps the press from moving the focus; the water takes it, for its keys.
-    canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
-    // The right button drags; it must not open the browser's menu.
-    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
-    canvas.addEventListener('keydown', (e) => water.followKey(e));
-  } else {
-    canvas.style.pointerEvents = 'none';
-  }
+  let water = null;
+  const onKey = (e) => water?.followKey(e);
+  const canvas = makeCanvas(interactive, options.label, onKey);
   wrapper.append(canvas);
   element.append(wrapper);
 
@@ -392,70 +553,113 @@ export async function createWater(element, options = {}) {
   const { screen, canvas: store } = sizes?.(element.clientWidth, element.clientHeight,
                                             window.devicePixelRatio || 1) ??
     { screen: options.size, canvas: options.size };
-  const water = new Water(element, canvas, wrapper, restorePosition,
-                          coreModule.forgetGLEmulation ?? (() => {}), sizes);
-  let startError = null;
-  let started = false;
-  const fail = (text) => {
-    if (!started) startError ??= text;
-    else water.report('error', { message: text });
+  water = new Water(element, canvas, wrapper, restorePosition,
+                    coreModule.forgetGLEmulation ?? (() => {}), sizes, screen, store);
+
+  // Runs the program on `target` with `args` and the extra `files` in its file system;
+  // resolves to it once it runs, or rejects with an Error saying why it cannot. Errors after
+  // that are the instance's 'error' events.
+  const run = async (target, args, files, canvasSize, frames) => {
+    let startError = null;
+    let started = false;
+    const fail = (text) => {
+      if (!started) startError ??= text;
+      else water.report('error', { message: text });
+    };
+    let core;
+    try {
+      const compiled = await wasmLoad;
+      const running = createCore({
+        canvas: target,
+        arguments: args,
+        canvasSize,
+        fit,
+        frames,
+        locateFile: (file) => new URL(file, here).href,
+        // The wasm compiled once for every instance (a page from disk has it inside the script).
+        instantiateWasm: compiled ? (imports, receive) => {
+          WebAssembly.instantiate(compiled, imports).then(
+            (instance) => receive(instance, compiled),
+            (error) => fail(`The water's program could not start: ${error.message}`));
+          return {};
+        } : undefined,
+        // The program runs once its data files are in its file system.
+        preRun: [(core) => {
+          core.addRunDependency('data files');
+          for (const [name, text] of Object.entries(files))
+            core.FS_createDataFile('/', name.slice(1), new TextEncoder().encode(text), true, false, false);
+          dataDrawn.then((data) => {
+            placeFiles(core, data);
+            core.removeRunDependency('data files');
+          }, () => { /* reported through dataDrawn below */ });
+        }],
+        showError: fail,
+        // Emscripten's GL emulation announces itself on every start: the tool chain talking,
+        // not the program, so those lines alone stay out of the console.
+        printErr: (text) => { if (!emulationBanner.test(text)) console.warn(text); },
+        onAbort: (what) => fail(`The water stopped: ${what}`),
+        quit: (status, e) => { if (status !== 0) fail(`The water stopped: ${e?.message ?? status}`); },
+        onFramesShown: (shown, finished) => water.frameShown(shown, finished),
+        onReport: (type, detail) => water.hear(type, detail),
+        onTitle: options.title ? (text) => { document.title = text; } : undefined,
+      });
+      [core] = await Promise.all([running, dataDrawn]);
+    } catch (error) {
+      startError ??= String(error?.message ?? error);
+    }
+    if (startError !== null) throw new Error(startError);
+    started = true;
+    return core;
   };
+  // A later run of the same instance: on a new canvas (the old one's context is lost).
+  const restart = async (args, files, canvasSize) => {
+    const target = makeCanvas(interactive, options.label, onKey);
+    wrapper.prepend(target);
+    try {
+      return { core: await run(target, args, files, canvasSize, null), canvas: target };
+    } catch (error) {
+      target.remove();
+      water.report('error', { message: error.message });
+      throw error;
+    }
+  };
+
   let core;
   try {
-    const compiled = await wasmLoad;
-    const running = createCore({
-      canvas,
-      arguments: ['--size', `${screen[0]}x${screen[1]}`],
-      canvasSize: store,
-      fit,
-      frames: options.frames ?? null,
-      locateFile: (file) => new URL(file, here).href,
-      // The wasm compiled once for every instance (a page from disk has it inside the script).
-      instantiateWasm: compiled ? (imports, receive) => {
-        WebAssembly.instantiate(compiled, imports).then(
-          (instance) => receive(instance, compiled),
-          (error) => fail(`The water's program could not start: ${error.message}`));
-        return {};
-      } : undefined,
-      // The program runs once its data files are in its file system.
-      preRun: [(core) => {
-        core.addRunDependency('data files');
-        dataDrawn.then((files) => {
-          placeFiles(core, files);
-          core.removeRunDependency('data files');
-        }, () => { /* reported through dataDrawn below */ });
-      }],
-      showError: fail,
-      // Emscripten's GL emulation announces itself on every start: the tool chain talking,
-      // not the program, so those lines alone stay out of the console.
-      printErr: (text) => { if (!emulationBanner.test(text)) console.warn(text); },
-      onAbort: (what) => fail(`The water stopped: ${what}`),
-      quit: (status, e) => { if (status !== 0) fail(`The water stopped: ${e?.message ?? status}`); },
-      onFramesShown: (frames, finished) => {
-        water.frames = frames;
-        water.finished = finished;
-        water.frameShown();
-        if (frames === 1 || (finished && frames <= 1)) water.report('ready');
-        water.report('frame', { frames, finished });
-      },
-      onTitle: options.title ? (text) => { document.title = text; } : undefined,
-    });
-    [core] = await Promise.all([running, dataDrawn]);
+    core = await run(canvas, ['--size', `${screen[0]}x${screen[1]}`], {}, store,
+                     options.frames ?? null);
   } catch (error) {
-    startError ??= String(error?.message ?? error);
-  }
-  if (startError !== null) {
     water.destroy();
-    throw new Error(startError);
+    throw error;
   }
-  started = true;
-  water.attach(core);
+  water.attach(core, restart);
   const paused = options.paused ?? reducedMotion();
   if (paused) water.pause();
   if (options.paused === undefined && paused) water.offerPlay();
   if (options.rain) water.rain(true);
   if (options.clearWater) water.clearWater(true);
   return water;
+}
+
+// The water's canvas: a role and a label for screen readers; when interactive, the focus for
+// its keys (which onKey hears too) and no context menu.
+function makeCanvas(interactive, label, onKey) {
+  const canvas = document.createElement('canvas');
+  canvas.style.cssText = 'position:absolute;display:block;outline:none;touch-action:none;' +
+    'user-select:none;-webkit-user-select:none;-webkit-touch-callout:none;';
+  canvas.setAttribute('role', 'img');
+  canvas.setAttribute('aria-label', label ?? 'Animated water surface');
+  if (interactive) {
+    canvas.tabIndex = 0;
+    // The program keeps the press from moving the focus; the water takes it, for its keys.
+    canvas.addEventListener('pointerdown', () => canvas.focus({ preventScroll: true }));
+    // The right button drags; it must not open the browser's menu.
+    canvas.addEventListener('contextmenu', (e) => e.preventDefault());
+    canvas.addEventListener('keydown', onKey);
+  } else {
+    canvas.style.pointerEvents = 'none';
+  }
+  return canvas;
 }
 
 // <water-surface rain paused clear-water fit="contain" max-pixels="2000000"
@@ -488,7 +692,7 @@ export class WaterSurfaceElement extends HTMLElement {
     const making = createWater(this, options).then((water) => {
       if (this.#making !== making) { water.destroy(); return; }
       this.#water = water;
-      for (const type of ['ready', 'frame', 'error', 'state'])
+      for (const type of ['ready', 'frame', 'error', 'state', 'notice'])
         water.addEventListener(type, (e) => this.dispatchEvent(new CustomEvent(type, { detail: e.detail })));
     }, (error) => {
       if (this.#making === making)

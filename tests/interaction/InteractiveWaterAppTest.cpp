@@ -314,3 +314,89 @@ TEST_F(InteractiveSceneTest, ScriptCommandsSetWhatKeysToggle) {
             << ", clear " << seen[i].clear << ", steps " << seen[i].steps;
     }
 }
+
+namespace {
+
+platform::ScriptCommand dropCommand(float x, float y) {
+    platform::ScriptCommand c = command(platform::ScriptCommand::Kind::Drop);
+    c.point = CGPoint{x, y};
+    return c;
+}
+
+} // namespace
+
+// A page script's commands are recorded as the keys and touches they stand for (what changes
+// nothing is not), the record replays to the same surface, and during that replay commands
+// are refused with one notice and change nothing.
+TEST_F(InteractiveSceneTest, ScriptCommandsAreRecordedAndRefusedDuringAReplay) {
+    writeSolidImages();
+    using Kind = platform::ScriptCommand::Kind;
+    using K = recording::Event::Kind;
+    const std::map<long, std::vector<platform::InputEvent>> commands{
+        {1,
+         {command(Kind::Rain, true), command(Kind::Rain, true), dropCommand(160, 240),
+          command(Kind::ClearWater, true)}},
+        {2,
+         {command(Kind::Pause), command(Kind::Pause), command(Kind::Play), command(Kind::Pause)}},
+        {3, {command(Kind::Step)}},
+        {4, {command(Kind::Play), command(Kind::Step), command(Kind::ResetCamera)}},
+        {5, {command(Kind::ClearWater, false), dropCommand(100, 300)}},
+    };
+    InteractiveWaterApp::Settings recorded;
+    recording::Recording start;
+    start.rainSeed = 7;
+    recorded.session = std::make_shared<PlaySession>(start, PlaySession::Mode::Script);
+    recorded.session->startRecording("test");
+    KeyingHeadless recordingBackend(commands);
+    UIApplicationRunOptions options;
+    options.maxFrames = 9;
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runInteractive(recordingBackend, options, recorded), 0);
+    testing::internal::GetCapturedStdout();
+
+    struct Noted {
+        long frame;
+        K kind;
+        float x, y;
+        int taps;
+        bool operator==(const Noted&) const = default;
+    };
+    std::vector<Noted> noted;
+    for (const recording::Event& e : recorded.session->record().events)
+        noted.push_back({e.frame, e.kind, e.x, e.y, e.taps});
+    const std::vector<Noted> expected{
+        {2, K::RainOn, 0, 0, 1},  {2, K::Drop, 160, 240, 1},      {2, K::ClearWaterOn, 0, 0, 1},
+        {3, K::Pause, 0, 0, 1},   {3, K::Resume, 0, 0, 1},        {3, K::Pause, 0, 0, 1},
+        {4, K::Step, 0, 0, 1},    {5, K::Resume, 0, 0, 1},        {5, K::TouchDown, 0, 0, 2},
+        {5, K::TouchUp, 0, 0, 2}, {6, K::ClearWaterOff, 0, 0, 1}, {6, K::Drop, 100, 300, 1},
+    };
+    ASSERT_EQ(noted.size(), expected.size());
+    for (size_t i = 0; i < noted.size(); ++i)
+        EXPECT_EQ(noted[i], expected[i]) << "event " << i << " at frame " << noted[i].frame;
+
+    // Replayed from its text on a fresh surface, with the same commands again in the middle.
+    delete gFlotte;
+    gFlotte = nullptr;
+    recording::Recording script;
+    recording::ReadError error;
+    ASSERT_TRUE(
+        recording::parseRecording(recording::toText(recorded.session->record()), script, error))
+        << "line " << error.line << ": " << error.what;
+    InteractiveWaterApp::Settings replayed;
+    replayed.session = std::make_shared<PlaySession>(script, PlaySession::Mode::Replay);
+    std::vector<std::string> notices;
+    int ends = 0;
+    replayed.session->setNotice([&](const std::string& line) { notices.push_back(line); });
+    replayed.session->setEndReport([&] { ++ends; });
+    KeyingHeadless replayBackend(commands);
+    testing::internal::CaptureStderr();
+    testing::internal::CaptureStdout();
+    EXPECT_EQ(runInteractive(replayBackend, options, replayed), 0);
+    testing::internal::GetCapturedStdout();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "") << "the notice went elsewhere";
+    EXPECT_TRUE(replayed.session->replayEnded());
+    EXPECT_TRUE(replayed.session->digestMatches()) << "commands changed the replay";
+    EXPECT_EQ(ends, 1);
+    EXPECT_EQ(notices, std::vector<std::string>{
+                           "replaying: input is refused until the recording ends at frame 9"});
+}
