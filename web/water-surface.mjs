@@ -34,9 +34,8 @@ const inlineCore = typeof inlineWaterCore === 'function' ? inlineWaterCore : nul
 
 function loadCore() {
   if (inlineCore) {
-    // The single file: the program's factory and its emulation's names share this scope.
-    return Promise.resolve({ default: inlineCore,
-      forgetGLEmulation: typeof forgetGLEmulation === 'function' ? forgetGLEmulation : undefined });
+    // The single file: the program's factory shares this scope.
+    return Promise.resolve({ default: inlineCore });
   }
   coreLoad ??= import(new URL(coreScript, here).href).then((m) => m, () => {
     coreLoad = null;
@@ -81,8 +80,6 @@ function loadData() {
   });
   return dataLoad;
 }
-
-const emulationBanner = /^WARNING: using emscripten GL (emulation|immediate mode emulation)\b/;
 
 // Puts the data files into a program's file system before it runs.
 function placeFiles(core, files) {
@@ -137,13 +134,11 @@ class Water extends EventTarget {
   #resize = null;
   #restorePosition = null;
   #destroyed = false;
-  #forget;
   frames = 0;
   finished = false;
 
-  constructor(element, canvas, wrapper, restorePosition, forget) {
+  constructor(element, canvas, wrapper, restorePosition) {
     super();
-    this.#forget = forget;
     this.#element = element;
     this.#canvas = canvas;
     this.#wrapper = wrapper;
@@ -209,7 +204,6 @@ class Water extends EventTarget {
     this.#wrapper.remove();
     this.#restorePosition();
     this.#core = null;
-    this.#forget();
   }
 }
 
@@ -255,8 +249,7 @@ export async function createWater(element, options = {}) {
   const [width, height] = options.size ??
     backingStoreSize(element.clientWidth || 320, element.clientHeight || 480, ratio,
                      options.maxPixels ?? defaultMaxPixels, fit);
-  const water = new Water(element, canvas, wrapper, restorePosition,
-                          coreModule.forgetGLEmulation ?? (() => {}));
+  const water = new Water(element, canvas, wrapper, restorePosition);
   let startError = null;
   let started = false;
   const fail = (text) => {
@@ -288,9 +281,6 @@ export async function createWater(element, options = {}) {
         }, () => { /* reported through dataDrawn below */ });
       }],
       showError: fail,
-      // Emscripten's GL emulation announces itself on every start: the tool chain talking,
-      // not the program, so those lines alone stay out of the console.
-      printErr: (text) => { if (!emulationBanner.test(text)) console.warn(text); },
       onAbort: (what) => fail(`The water stopped: ${what}`),
       quit: (status, e) => { if (status !== 0) fail(`The water stopped: ${e?.message ?? status}`); },
       onFramesShown: (frames, finished) => {
