@@ -37,7 +37,6 @@ using gles1::Shading;
 
 constexpr GLuint kPositionAttribute = 0;
 constexpr GLuint kCoordinateAttribute = 1;
-constexpr unsigned kNever = ~0u; // a version no state has: the uniform was never set
 
 struct ShadingProgram {
     GLuint id = 0;
@@ -45,9 +44,12 @@ struct ShadingProgram {
     GLint projection = -1;
     GLint modelview = -1;
     GLint colour = -1;
-    unsigned projectionVersion = kNever;
-    unsigned modelviewVersion = kNever;
-    unsigned colourVersion = kNever;
+    // The uniforms' values as last set; the camera sets its matrices again every frame, mostly
+    // to what they were.
+    bool set = false;
+    Matrix projectionSet{};
+    Matrix modelviewSet{};
+    std::array<GLfloat, 4> colourSet{};
 };
 
 // GL ES 1.x's state and the WebGL state set for it, for one context.
@@ -58,10 +60,7 @@ struct Context {
     GLenum matrixMode = GL_MODELVIEW;
     Matrix modelview = gles1::identityMatrix();
     Matrix projection = gles1::identityMatrix();
-    unsigned modelviewVersion = 0;
-    unsigned projectionVersion = 0;
     std::array<GLfloat, 4> colour{1, 1, 1, 1};
-    unsigned colourVersion = 0;
     bool texturing = false;
     GLenum envMode = GL_MODULATE;
     GLuint boundTexture = 0;                // the program's name
@@ -159,18 +158,19 @@ void useProgram(Context& c, ShadingProgram& p) {
         emscripten_glUseProgram(p.id);
         c.usedProgram = p.id;
     }
-    if (p.projectionVersion != c.projectionVersion) {
+    if (!p.set || p.projectionSet != c.projection) {
         emscripten_glUniformMatrix4fv(p.projection, 1, GL_FALSE, c.projection.data());
-        p.projectionVersion = c.projectionVersion;
+        p.projectionSet = c.projection;
     }
-    if (p.modelviewVersion != c.modelviewVersion) {
+    if (!p.set || p.modelviewSet != c.modelview) {
         emscripten_glUniformMatrix4fv(p.modelview, 1, GL_FALSE, c.modelview.data());
-        p.modelviewVersion = c.modelviewVersion;
+        p.modelviewSet = c.modelview;
     }
-    if (p.colour >= 0 && p.colourVersion != c.colourVersion) {
+    if (p.colour >= 0 && (!p.set || p.colourSet != c.colour)) {
         emscripten_glUniform4f(p.colour, c.colour[0], c.colour[1], c.colour[2], c.colour[3]);
-        p.colourVersion = c.colourVersion;
+        p.colourSet = c.colour;
     }
+    p.set = true;
 }
 
 // The gathered vertices into the one streaming buffer, with the attribute pointers their
@@ -240,17 +240,12 @@ Context* beforeChange() {
     return c;
 }
 
-// The matrix that glMatrixMode chose, counted as changed, its gathered draws drawn first; null
-// when no context is current.
+// The matrix that glMatrixMode chose, its gathered draws drawn first; null when no context is
+// current.
 Matrix* changingMatrix() {
     Context* c = beforeChange();
     if (c == nullptr) return nullptr;
-    if (c->matrixMode == GL_PROJECTION) {
-        ++c->projectionVersion;
-        return &c->projection;
-    }
-    ++c->modelviewVersion;
-    return &c->modelview;
+    return c->matrixMode == GL_PROJECTION ? &c->projection : &c->modelview;
 }
 
 // The current matrix times m.
@@ -364,7 +359,6 @@ void glColor4f(GLfloat r, GLfloat g, GLfloat b, GLfloat a) {
     if (colour == c->colour) return;
     drawGathered(*c);
     c->colour = colour;
-    ++c->colourVersion;
 }
 
 void glEnable(GLenum cap) {
