@@ -5,43 +5,21 @@
 # arithmetic: the same bits as scalar code.
 add_compile_options(-msimd128)
 
-# Emscripten's sysroot carries the EGL and GL ES headers, and its linker supplies both libraries
-# (GL ES 1.x through its fixed-function emulation over WebGL).
+# Emscripten's sysroot carries the EGL and GL ES headers, and its linker supplies EGL and
+# WebGL's GL ES 2. GL ES 1.x is our own layer over WebGL (platform/web/GLES1OverWebGL.cpp, over
+# the plain state of the gles1_state library), for exactly the calls the program makes.
 add_library(PkgConfig::EGL INTERFACE IMPORTED)
 add_library(PkgConfig::GLESV1 INTERFACE IMPORTED)
 
-# Two rules of OpenGL ES the program relies on and WebGL does not keep by itself: a call made
-# while no context is current does nothing (GLWithoutContext.cpp, in front of each of these
-# entry points), and binding an unused texture name creates that texture (GLContextRules.js).
-# The entry points are read from the wrappers' own list, so that no wrapper goes without its
-# --wrap flag (it would link silently and never run) and no flag without its wrapper.
-set(gl_without_context ${PROJECT_SOURCE_DIR}/platform/web/GLWithoutContext.cpp)
-set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS ${gl_without_context})
-file(READ ${gl_without_context} gl_source)
-string(REGEX MATCHALL "\n *X\\(gl[A-Za-z0-9]+," gl_entries "${gl_source}")
-list(TRANSFORM gl_entries REPLACE "^\n *X\\((gl[A-Za-z0-9]+),$" "\\1"
-     OUTPUT_VARIABLE GL_CALLS_WITHOUT_CONTEXT)
-string(REGEX MATCHALL "\n *X\\(" gl_x_lines "${gl_source}")
-list(LENGTH GL_CALLS_WITHOUT_CONTEXT gl_call_count)
-list(LENGTH gl_x_lines gl_x_count)
-if(gl_call_count EQUAL 0 OR NOT gl_call_count EQUAL gl_x_count)
-  message(FATAL_ERROR "${gl_without_context}: read ${gl_call_count} GL entry points from "
-                      "${gl_x_count} lines of its list; keep each entry as X(glName, ...) on a "
-                      "line of its own")
-endif()
-add_library(water_webgl_rules STATIC ${PROJECT_SOURCE_DIR}/platform/web/GLWithoutContext.cpp)
 # EGL's pbuffer entry point, which Emscripten leaves out: it answers that there are none.
 add_library(water_egl_without_pbuffers STATIC
   ${PROJECT_SOURCE_DIR}/platform/web/EGLWithoutPbuffers.cpp)
 target_link_libraries(PkgConfig::EGL INTERFACE water_egl_without_pbuffers)
-set(gl_rules ${PROJECT_SOURCE_DIR}/platform/web/GLContextRules.js)
-list(TRANSFORM GL_CALLS_WITHOUT_CONTEXT PREPEND "-Wl,--wrap=" OUTPUT_VARIABLE gl_wraps)
-target_link_libraries(PkgConfig::GLESV1 INTERFACE water_webgl_rules)
-target_link_options(PkgConfig::GLESV1 INTERFACE
-  -sLEGACY_GL_EMULATION=1
-  "SHELL:--js-library ${gl_rules}"
-  ${gl_wraps})
-set_property(TARGET PkgConfig::GLESV1 APPEND PROPERTY INTERFACE_LINK_DEPENDS ${gl_rules})
+add_library(water_gles1_over_webgl STATIC ${PROJECT_SOURCE_DIR}/platform/web/GLES1OverWebGL.cpp)
+target_link_libraries(water_gles1_over_webgl PRIVATE gles1_state)
+target_link_libraries(PkgConfig::GLESV1 INTERFACE water_gles1_over_webgl)
+# The layer draws what it gathered before a frame's context stops being current.
+target_link_options(PkgConfig::GLESV1 INTERFACE -Wl,--wrap=eglMakeCurrent -Wl,--wrap=eglWaitGL)
 
 # zlib compiled from Debian's zlib source package, the version of the desktop's zlib1g-dev
 # (scripts/install-deps.sh unpacks it), so that the web reads the map files with the same zlib.

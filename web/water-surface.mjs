@@ -35,9 +35,8 @@ const inlineCore = typeof inlineWaterCore === 'function' ? inlineWaterCore : nul
 
 function loadCore() {
   if (inlineCore) {
-    // The single file: the program's factory and its emulation's names share this scope.
-    return Promise.resolve({ default: inlineCore,
-      forgetGLEmulation: typeof forgetGLEmulation === 'function' ? forgetGLEmulation : undefined });
+    // The single file: the program's factory shares this scope.
+    return Promise.resolve({ default: inlineCore });
   }
   coreLoad ??= import(new URL(coreScript, here).href).then((m) => m, () => {
     coreLoad = null;
@@ -123,8 +122,6 @@ function loadData() {
   return dataLoad;
 }
 
-const emulationBanner = /^WARNING: using emscripten GL (emulation|immediate mode emulation)\b/;
-
 // Puts the data files into a program's file system before it runs.
 function placeFiles(core, files) {
   for (const [name, bytes] of Object.entries(files)) {
@@ -208,7 +205,6 @@ class Water extends EventTarget {
   #sizes;
   #restorePosition = null;
   #destroyed = false;
-  #forget;
   #state = { paused: false, rain: false, clearWater: false };
   #start = null;
   #size;
@@ -222,10 +218,9 @@ class Water extends EventTarget {
 
   // sizes: the element's backing store as a function of its CSS size and the pixel ratio, or
   // null for a fixed one; size and canvasSize: the render size and the canvas's at the start.
-  constructor(element, canvas, wrapper, restorePosition, forget, sizes, size, canvasSize) {
+  constructor(element, canvas, wrapper, restorePosition, sizes, size, canvasSize) {
     super();
     this.#sizes = sizes;
-    this.#forget = forget;
     this.#element = element;
     this.#canvas = canvas;
     this.#wrapper = wrapper;
@@ -446,7 +441,6 @@ class Water extends EventTarget {
     for (const key of Object.keys(gl ?? {})) delete gl[key];
     for (const key of Object.keys(this.#canvas)) delete this.#canvas[key];
     this.#core = null;
-    this.#forget();
   }
 
   #abandonReplay(why) {
@@ -553,8 +547,7 @@ export async function createWater(element, options = {}) {
   const { screen, canvas: store } = sizes?.(element.clientWidth, element.clientHeight,
                                             window.devicePixelRatio || 1) ??
     { screen: options.size, canvas: options.size };
-  water = new Water(element, canvas, wrapper, restorePosition,
-                    coreModule.forgetGLEmulation ?? (() => {}), sizes, screen, store);
+  water = new Water(element, canvas, wrapper, restorePosition, sizes, screen, store);
 
   // Runs the program on `target` with `args` and the extra `files` in its file system;
   // resolves to it once it runs, or rejects with an Error saying why it cannot. Errors after
@@ -594,9 +587,6 @@ export async function createWater(element, options = {}) {
           }, () => { /* reported through dataDrawn below */ });
         }],
         showError: fail,
-        // Emscripten's GL emulation announces itself on every start: the tool chain talking,
-        // not the program, so those lines alone stay out of the console.
-        printErr: (text) => { if (!emulationBanner.test(text)) console.warn(text); },
         onAbort: (what) => fail(`The water stopped: ${what}`),
         quit: (status, e) => { if (status !== 0) fail(`The water stopped: ${e?.message ?? status}`); },
         onFramesShown: (shown, finished) => water.frameShown(shown, finished),

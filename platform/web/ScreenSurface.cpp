@@ -25,8 +25,7 @@ extern "C" EGLBoolean __wrap_eglQuerySurface(EGLDisplay display, EGLSurface surf
 }
 
 extern "C" void __wrap_glGetIntegerv(GLenum pname, GLint* data) {
-    // Made while no context is current, the call does nothing, as on the desktop
-    // (GLWithoutContext.cpp keeps that rule for the other calls).
+    // Made while no context is current, the call does nothing, as on the desktop.
     if (emscripten_webgl_get_current_context() == 0) return;
     __real_glGetIntegerv(pname, data);
     const platform::WebBackend* backend = platform::runningBrowserBackend();
