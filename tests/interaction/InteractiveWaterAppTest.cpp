@@ -9,6 +9,7 @@
 #include "PngReader.h"
 
 #include "platform/UIApplication.h"
+#include "platform/UIWindow.h"
 
 #include "ScratchFolder.h"
 
@@ -375,6 +376,9 @@ TEST_F(InteractiveSceneTest, ScriptCommandsAreRecordedAndRefusedDuringAReplay) {
         EXPECT_EQ(noted[i], expected[i]) << "event " << i << " at frame " << noted[i].frame;
 
     // Replayed from its text on a fresh surface, with the same commands again in the middle.
+    // An application leaves its window to the process's end; the second one in this process
+    // would orphan the first's.
+    if (UIWindow* window = UIWindow::keyWindow()) window->release();
     delete gFlotte;
     gFlotte = nullptr;
     recording::Recording script;
