@@ -64,8 +64,9 @@ function loadWasm() {
 export let generationMs = null;
 export let drawingMs = null;
 const poolRows = 1024; // kPoolWaterSize in assets/AssetImages.h
+const processors = () => Math.max(2, Math.min(8, navigator.hardwareConcurrency || 2));
 
-export async function drawDataFiles(workers = Math.max(2, Math.min(8, navigator.hardwareConcurrency || 2))) {
+export async function drawDataFiles(workers = processors()) {
   if (!Number.isInteger(workers) || workers < 1 || workers > poolRows)
     throw new RangeError(`workers must be a whole number from 1 to ${poolRows}, not ${workers}`);
   const started = performance.now();
