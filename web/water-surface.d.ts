@@ -72,7 +72,7 @@ export function backingStoreSize(cssWidth: number, cssHeight: number, ratio: num
 export function createWater(element: HTMLElement, options?: WaterOptions): Promise<Water>;
 
 /** The four data files the water's program reads (map1.dat, map2.dat, sky.raw, stone3.raw),
- *  drawn by the generator in `workers` workers (default: the processors, at least 2, at most 8),
+ *  drawn by the generator in `workers` workers (default: the processors, at least 2, at most 4),
  *  the same bytes whatever their number. */
 export function drawDataFiles(workers?: number): Promise<Record<string, Uint8Array>>;
 /** The last drawing's time in milliseconds, from the request to the files, and the workers'
