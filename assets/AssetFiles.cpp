@@ -37,7 +37,9 @@ bool writeTextureFile(const std::string& path, const Image& image, size_t header
 bool writeRawFile(const std::string& path, const Image& image) {
     std::FILE* f = std::fopen(path.c_str(), "wb");
     if (f == nullptr) return false;
-    const size_t written = std::fwrite(image.pixels.data(), 1, image.pixels.size(), f);
+    // An empty image (a band of no rows) has no pixel buffer to hand to fwrite.
+    const size_t written =
+        image.pixels.empty() ? 0 : std::fwrite(image.pixels.data(), 1, image.pixels.size(), f);
     const bool closed = std::fclose(f) == 0;
     return written == image.pixels.size() && closed;
 }

@@ -29,6 +29,17 @@ export async function loadOver(browser, url, conditions = null, whileLoading = n
   }
   let bytes = 0;
   cdp.on('Network.loadingFinished', (e) => { bytes += e.encodedDataLength; });
+  // What the first paint showed, noted in the page when it happens: a check made from here
+  // waits for the page's thread, which may by then have drawn the water.
+  await page.evaluateOnNewDocument(() => {
+    new PerformanceObserver((list, observer) => {
+      if (!list.getEntriesByName('first-contentful-paint').length) return;
+      observer.disconnect();
+      const loading = document.getElementById('loading');
+      window.atFirstPaint = { loadingShown: loading !== null && !loading.hidden,
+                              frames: window.waterDemo?.frames ?? 0 };
+    }).observe({ type: 'paint', buffered: true });
+  });
   await page.goto(url, { waitUntil: 'domcontentloaded' });
   const duringLoad = whileLoading ? await whileLoading(page) : null;
   await page.waitForFunction(() => window.waterDemo &&
@@ -43,6 +54,7 @@ export async function loadOver(browser, url, conditions = null, whileLoading = n
     arrived: Object.fromEntries(performance.getEntriesByType('resource')
       .map((e) => [new URL(e.name).pathname.split('/').pop(), e.responseEnd])),
     error: window.waterDemo.error,
+    atFirstPaint: window.atFirstPaint ?? null,
   }));
   if (timing.error !== null) throw new Error(`the page shows an error: ${timing.error}`);
   // Whatever is still on its way (nothing, when the page is done) is counted too.

@@ -120,6 +120,15 @@ export function backingStoreSize(cssWidth: number, cssHeight: number, ratio: num
 /** Puts the water in `element`; rejects with an Error saying why when it cannot run. */
 export function createWater(element: HTMLElement, options?: WaterOptions): Promise<Water>;
 
+/** The four data files the water's program reads (map1.dat, map2.dat, sky.raw, stone3.raw),
+ *  drawn by the generator in `workers` workers (default: the processors, at least 2, at most 4),
+ *  the same bytes whatever their number. */
+export function drawDataFiles(workers?: number): Promise<Record<string, Uint8Array>>;
+/** The last drawing's time in milliseconds, from the request to the files, and the workers'
+ *  drawing added up; null before the first. */
+export let generationMs: number | null;
+export let drawingMs: number | null;
+
 /** <water-surface rain paused clear-water fit="contain" max-pixels="N" interactive="false"> */
 export class WaterSurfaceElement extends HTMLElement {
   readonly water: Water | null;

@@ -63,8 +63,11 @@ function loadWasm() {
 export let generationMs = null;
 export let drawingMs = null;
 const poolRows = 1024; // kPoolWaterSize in assets/AssetImages.h
+// Past 4 workers the bands shrink less than the join, which one worker does, and each worker
+// holds a generator of its own (16 MB or more).
+const processors = () => Math.max(2, Math.min(4, navigator.hardwareConcurrency || 2));
 
-export async function drawDataFiles(workers = Math.max(2, Math.min(8, navigator.hardwareConcurrency || 2))) {
+export async function drawDataFiles(workers = processors()) {
   if (!Number.isInteger(workers) || workers < 1 || workers > poolRows)
     throw new RangeError(`workers must be a whole number from 1 to ${poolRows}, not ${workers}`);
   const started = performance.now();

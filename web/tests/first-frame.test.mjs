@@ -29,15 +29,14 @@ after(async () => {
 });
 
 test('over 1.6 Mbit/s and 150 ms the page paints its own colours before the program arrives, then water', async () => {
-  // While the program is on its way: the page's colours and the loading indication.
+  // While the program is on its way: not black (the page's colours, or the water already).
   const loadingScreen = async (page) => {
     await page.waitForSelector('#loading-text', { visible: true });
-    const loadingShown = await page.$eval('#loading', (e) => !e.hidden);
     const [row] = await rows(browser, await page.screenshot({ type: 'png' }), [240]);
-    return { black: row.every(([r, g, b]) => r + g + b < 30), loadingShown };
+    return { black: row.every(([r, g, b]) => r + g + b < 30) };
   };
-  const { page, log, bytes, duringLoad, firstPaintMs, firstFrameMs, generationMs, drawingMs, arrived } =
-    await loadOver(browser, server.url, slowPhone, loadingScreen);
+  const { page, log, bytes, duringLoad, firstPaintMs, firstFrameMs, generationMs, drawingMs, arrived,
+          atFirstPaint } = await loadOver(browser, server.url, slowPhone, loadingScreen);
   try {
     // Benchmark figures, not assertions: the machine's load moves them (first paint 0.4 s on a
     // quiet machine, 1.5 s at a load average of 20).
@@ -49,7 +48,9 @@ test('over 1.6 Mbit/s and 150 ms the page paints its own colours before the prog
     const program = Math.min(arrived['water-surface-core.mjs'], arrived['water-surface-core.wasm']);
     assert.ok(firstPaintMs !== null && firstPaintMs < program,
               `first paint at ${firstPaintMs} ms, the program's first file at ${program} ms`);
-    assert.deepEqual(duringLoad, { black: false, loadingShown: true });
+    assert.deepEqual(duringLoad, { black: false });
+    // The first paint showed the loading indication, before any frame of water.
+    assert.deepEqual(atFirstPaint, { loadingShown: true, frames: 0 });
     assert.equal(await page.$eval('#loading', (e) => e.hidden), true, 'gone with the first frame');
     assert.ok(!log.requests.some((url) => url.endsWith('.data')), 'no data package is downloaded');
     assert.deepEqual(log.errors, []);
