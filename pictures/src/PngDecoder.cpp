@@ -2,6 +2,8 @@
 
 #include <png.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <limits>
 #include <new>
 #include <vector>
@@ -14,9 +16,13 @@ namespace {
 struct PngState {
     ByteSource* source = nullptr;
     Limits limits;
+    WantedSize wanted;
     std::string reason;
     Picture picture;
     std::vector<png_bytep> rows;
+    // Reading at a whole fraction: one decoded row, and the sums of the block row under way.
+    std::vector<uint8_t> row;
+    std::vector<uint64_t> sums;
 };
 
 PngState& stateOf(png_structp png) {
@@ -52,6 +58,79 @@ extern "C" void readPngBytes(png_structp png, png_bytep data, png_size_t length)
     png_error(png, "read failed");
 }
 
+// The whole fraction 1/k of the picture that still covers the wanted size; 1: full size.
+png_uint_32 reductionFor(png_uint_32 width, png_uint_32 height, const WantedSize& wanted) {
+    if (wanted.width <= 0 || wanted.height <= 0) return 1;
+    return std::max<png_uint_32>(
+        1, std::min(width / png_uint_32(wanted.width), height / png_uint_32(wanted.height)));
+}
+
+// Adds one decoded row to the block row's sums: k x k source pixels to an output pixel, colour
+// weighted by alpha as fitPicture weighs it.
+void addRow(PngState& state, png_uint_32 width, png_uint_32 k) {
+    const int channels = state.picture.channels;
+    const uint8_t* in = state.row.data();
+    uint64_t* sum = state.sums.data();
+    for (png_uint_32 x = 0; x < width; ++x, in += channels) {
+        uint64_t* out = sum + std::size_t(x / k) * std::size_t(channels);
+        if (channels == 3) {
+            out[0] += in[0];
+            out[1] += in[1];
+            out[2] += in[2];
+        } else {
+            const uint64_t alpha = in[3];
+            out[0] += in[0] * alpha;
+            out[1] += in[1] * alpha;
+            out[2] += in[2] * alpha;
+            out[3] += alpha;
+        }
+    }
+}
+
+// Writes the block row's averages to output row `y` (blocks of `rows` source rows; the last
+// block of a row or a column may be narrower) and clears the sums.
+void finishBlockRow(PngState& state, png_uint_32 width, png_uint_32 k, png_uint_32 rows, int y) {
+    Picture& picture = state.picture;
+    const int channels = picture.channels;
+    uint8_t* out = picture.pixels.data() + picture.rowBytes() * std::size_t(y);
+    for (int x = 0; x < picture.width; ++x, out += channels) {
+        uint64_t* sum = state.sums.data() + std::size_t(x) * std::size_t(channels);
+        const png_uint_32 columns = std::min(k, width - png_uint_32(x) * k);
+        const uint64_t n = uint64_t(columns) * rows;
+        if (channels == 3) {
+            for (int c = 0; c < 3; ++c)
+                out[c] = uint8_t((sum[c] + n / 2) / n);
+        } else {
+            const uint64_t alpha = sum[3];
+            for (int c = 0; c < 3; ++c)
+                out[c] = alpha == 0 ? 0 : uint8_t((sum[c] + alpha / 2) / alpha);
+            out[3] = uint8_t((alpha + n / 2) / n);
+        }
+        std::fill(sum, sum + channels, 0);
+    }
+}
+
+// Row by row into a picture 1/k the size: only one decoded row is ever held.
+void readReduced(png_structp png, PngState& state, png_uint_32 width, png_uint_32 height,
+                 png_uint_32 k) {
+    Picture& picture = state.picture;
+    picture.width = int((width + k - 1) / k);
+    picture.height = int((height + k - 1) / k);
+    picture.pixels.resize(picture.rowBytes() * std::size_t(picture.height));
+    state.row.resize(std::size_t(width) * std::size_t(picture.channels));
+    state.sums.assign(picture.rowBytes(), 0);
+    png_uint_32 inBlock = 0;
+    int y = 0;
+    for (png_uint_32 sourceY = 0; sourceY < height; ++sourceY) {
+        png_read_row(png, state.row.data(), nullptr);
+        addRow(state, width, k);
+        if (++inBlock == k || sourceY + 1 == height) {
+            finishBlockRow(state, width, k, inBlock, y++);
+            inBlock = 0;
+        }
+    }
+}
+
 // The decoding proper, left by libpng's longjmp: no object with a destructor may be live in it
 // across a libpng call. Kept out of line so that the frame holding the setjmp has no C++
 // objects at all.
@@ -84,9 +163,17 @@ extern "C" void readPngBytes(png_structp png, png_bytep data, png_size_t length)
         return false;
     }
     Picture& picture = state.picture;
+    picture.channels = channels;
+    // An interlaced picture's rows come in seven passes: it is read whole.
+    const png_uint_32 k = png_get_interlace_type(png, info) == PNG_INTERLACE_NONE
+                              ? reductionFor(width, height, state.wanted)
+                              : 1;
+    if (k > 1) {
+        readReduced(png, state, width, height, k);
+        return true;
+    }
     picture.width = int(width);
     picture.height = int(height);
-    picture.channels = channels;
     picture.pixels.resize(picture.rowBytes() * height);
     state.rows.resize(height);
     for (png_uint_32 y = 0; y < height; ++y)
@@ -102,10 +189,11 @@ bool readPng(png_structp png, png_infop info, PngState& state) {
 
 } // namespace
 
-Decoded decodePng(ByteSource& source, const Limits& limits) {
+Decoded decodePng(ByteSource& source, const Limits& limits, WantedSize wanted) {
     PngState state;
     state.source = &source;
     state.limits = limits;
+    state.wanted = wanted;
     png_structp png =
         png_create_read_struct(PNG_LIBPNG_VER_STRING, &state, failPng, ignorePngWarning);
     png_infop info = png != nullptr ? png_create_info_struct(png) : nullptr;
@@ -122,6 +210,8 @@ Decoded decodePng(ByteSource& source, const Limits& limits) {
     png_destroy_read_struct(&png, &info, nullptr);
     if (!ok) return {{}, state.reason.empty() ? "broken PNG" : state.reason};
     state.rows = {};
+    state.row = {};
+    state.sums = {};
     return {std::move(state.picture), ""};
 }
 
