@@ -89,27 +89,53 @@ void InteractiveWaterApp::applicationWillTerminate() {
     GLViewTestApp::applicationWillTerminate();
 }
 
-void InteractiveWaterApp::fileDropped(const std::string& path) {
-    InteractiveWaterView* v = view();
-    if (v == nullptr) return;
-    // A new floor changes what is drawn: refused during a replay as the other input is.
+bool InteractiveWaterApp::acceptsPicture() const {
+    // A new picture changes what is drawn: refused during a replay as the other input is.
+    const InteractiveWaterView* v = view();
+    if (v == nullptr) return false;
     PlaySession* session = settings_.session.get();
-    const long frame = v->framesDrawn();
-    if (session != nullptr && !session->acceptsInput(frame)) return;
-    const CGSize size = v->frame().size;
+    return session == nullptr || session->acceptsInput(v->framesDrawn());
+}
+
+void InteractiveWaterApp::showFloor(pictures::Picture picture, const std::string& name) {
+    InteractiveWaterView* v = view();
+    v->setFloor(std::move(picture));
+    floorName_ = name;
+    say("floor picture: " + name);
+    if (!v->clearWater()) {
+        v->setClearWater(true);
+        if (PlaySession* session = settings_.session.get())
+            session->note(recording::Event::Kind::ClearWaterOn, v->framesDrawn());
+        say("clear water on");
+    }
+}
+
+void InteractiveWaterApp::fileDropped(const std::string& path) {
+    if (!acceptsPicture()) return;
+    const CGSize size = view()->frame().size;
     pictures::PictureResult picture = loadScenePicture(path, int(size.width), int(size.height));
     if (!picture) {
         std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), picture.error().message.c_str());
         return;
     }
-    v->setFloor(std::move(*picture));
-    floorName_ = path;
-    say("floor picture: " + path);
-    if (!v->clearWater()) {
-        v->setClearWater(true);
-        if (session != nullptr) session->note(recording::Event::Kind::ClearWaterOn, frame);
-        say("clear water on");
+    showFloor(std::move(*picture), path);
+}
+
+void InteractiveWaterApp::pagePicture(const platform::PagePicture& given) {
+    if (!acceptsPicture() || given.rgba == nullptr) return;
+    pictures::Picture picture;
+    picture.width = given.width;
+    picture.height = given.height;
+    picture.channels = 4;
+    picture.pixels = std::move(*given.rgba); // the page's copy is not needed again
+    if (picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height) * 4)
+        return;
+    if (given.role == platform::PagePicture::Role::Sky) {
+        view()->setSky(std::move(picture));
+        say("sky picture: " + given.name);
+        return;
     }
+    showFloor(std::move(picture), given.name);
 }
 
 void InteractiveWaterApp::keyDown(const platform::KeyEvent& key) {

@@ -126,6 +126,58 @@ export function backingStoreSize(cssWidth, cssHeight, ratio, maxPixels = default
   return [Math.max(1, Math.floor(width)), Math.max(1, Math.floor(height))];
 }
 
+// A person's picture for the floor or the sky, decoded by the browser (upright as a photo viewer
+// shows it) into RGBA pixels, which the program fits to its texture.
+export const maxPicturePixels = 64000000;
+const PictureRole = { floor: 0, sky: 1 }; // PagePicture::Role in platform/include/platform/PagePicture.h
+
+function pictureName(source) {
+  if (typeof source === 'string') return source;
+  if (typeof File === 'function' && source instanceof File) return source.name || 'a file';
+  if (source instanceof HTMLImageElement) return source.currentSrc || source.src || 'an image';
+  if (source instanceof Blob) return 'a picture';
+  if (typeof ImageBitmap === 'function' && source instanceof ImageBitmap) return 'an ImageBitmap';
+  return String(source);
+}
+
+// Resolves to { bitmap, own } (own: made here, to be closed), or rejects with the reason alone.
+async function decodePicture(source) {
+  const undecodable = 'not a picture the browser can decode';
+  if (typeof ImageBitmap === 'function' && source instanceof ImageBitmap)
+    return { bitmap: source, own: false };
+  let from = source;
+  if (typeof source === 'string') {
+    let response;
+    try { response = await fetch(new URL(source, document.baseURI)); } catch (error) {
+      throw `it could not be fetched (${error.message})`;
+    }
+    if (!response.ok) throw `fetching it failed with status ${response.status}`;
+    from = await response.blob();
+  } else if (source instanceof HTMLImageElement) {
+    try { await source.decode(); } catch { throw undecodable; }
+  } else if (!(source instanceof Blob)) {
+    throw 'give a URL, a Blob or File, an <img> or an ImageBitmap';
+  }
+  try {
+    return { bitmap: await createImageBitmap(from, { imageOrientation: 'from-image',
+                                                     premultiplyAlpha: 'none' }), own: true };
+  } catch { throw undecodable; }
+}
+
+// The picture's RGBA pixels, rows top to bottom; refused over the pixel limit before copying.
+function picturePixels(bitmap) {
+  const { width, height } = bitmap;
+  if (width * height > maxPicturePixels)
+    throw `too large (${width} x ${height}, over ${maxPicturePixels / 1e6} megapixels)`;
+  if (width === 0 || height === 0) throw 'the picture is empty';
+  const canvas = new OffscreenCanvas(width, height);
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  context.drawImage(bitmap, 0, 0);
+  try { return context.getImageData(0, 0, width, height).data; } catch {
+    throw 'another site\'s picture that it does not let this page read (CORS)';
+  }
+}
+
 const reducedMotion = () => matchMedia('(prefers-reduced-motion: reduce)').matches;
 
 class Water extends EventTarget {
@@ -138,6 +190,7 @@ class Water extends EventTarget {
   #restorePosition = null;
   #destroyed = false;
   #forget;
+  #whenDrawn = []; // promises waiting for the next frame: [resolve, reject]
   frames = 0;
   finished = false;
 
@@ -174,6 +227,63 @@ class Water extends EventTarget {
   clearWater(on = true) { return this.#command(Command.clearWater, on); }
   resetCamera() { return this.#command(Command.resetCamera); }
 
+  // A person's picture as the floor (clear water turns on to show it) or the sky (what the
+  // ripples reflect). Resolves once a frame shows it; on failure the previous picture stays,
+  // and the promise rejects with the same message as the `error` event.
+  setFloor(source) { return this.#picture('floor', source); }
+  setSky(source) { return this.#picture('sky', source); }
+
+  async #picture(role, source) {
+    const name = pictureName(source);
+    try {
+      const pixels = await this.pictureForCore(source);
+      if (this.finished) throw 'the water has stopped';
+      this.givePicture(role, name, pixels);
+      await new Promise((resolve, reject) => this.#whenDrawn.push([resolve, reject]));
+    } catch (reason) {
+      const message = `cannot show ${name}: ${reason?.message ?? reason}`;
+      this.report('error', { message, picture: role });
+      throw new Error(message);
+    }
+  }
+
+  // Decoding and the size check, before the program exists if need be: { width, height, rgba }.
+  async pictureForCore(source) {
+    const { bitmap, own } = await decodePicture(source);
+    try {
+      return { width: bitmap.width, height: bitmap.height, rgba: picturePixels(bitmap) };
+    } finally {
+      if (own) bitmap.close();
+    }
+  }
+
+  // Into the program's memory and its input: fitted and uploaded in its next frame.
+  givePicture(role, name, { width, height, rgba }) {
+    const core = this.#core;
+    if (!core || this.#destroyed) throw 'the water was removed';
+    const pixels = core._malloc(rgba.length);
+    if (!pixels) throw 'not enough memory for it';
+    const text = core.stringToNewUTF8(name);
+    core.HEAPU8.set(rgba, pixels);
+    const taken = core._water_picture(PictureRole[role], width, height, pixels, text);
+    core._free(text);
+    core._free(pixels);
+    if (!taken) throw 'the water is not running';
+  }
+
+  // Each frame drawn answers the pictures given before it.
+  framed(finished) {
+    const waiting = this.#whenDrawn;
+    this.#whenDrawn = [];
+    for (const [resolve] of waiting) resolve();
+    if (finished) this.#settleWaiting('the water has stopped');
+  }
+
+  #settleWaiting(reason) {
+    for (const [, reject] of this.#whenDrawn) reject(reason);
+    this.#whenDrawn = [];
+  }
+
   // A visible way to start water that reduced motion kept still.
   offerPlay() {
     const button = document.createElement('button');
@@ -209,6 +319,7 @@ class Water extends EventTarget {
     this.#wrapper.remove();
     this.#restorePosition();
     this.#core = null;
+    this.#settleWaiting('the water was removed');
     this.#forget();
   }
 }
@@ -263,7 +374,14 @@ export async function createWater(element, options = {}) {
     if (!started) startError ??= text;
     else water.report('error', { message: text });
   };
+  // The option pictures are decoded while the program loads and given before its first frame.
+  const startPictures = ['floor', 'sky'].filter((role) => options[role] != null).map((role) =>
+    water.pictureForCore(options[role]).then((pixels) => ({ role, pixels }), (reason) => {
+      fail(`cannot show ${pictureName(options[role])}: ${reason?.message ?? reason}`);
+      return null;
+    }));
   let core;
+  let givenPictures = [];
   try {
     const compiled = await wasmLoad;
     const running = createCore({
@@ -286,6 +404,9 @@ export async function createWater(element, options = {}) {
           placeFiles(core, files);
           core.removeRunDependency('data files');
         }, () => { /* reported through dataDrawn below */ });
+        // Nor is a frame drawn before the option pictures can be given.
+        core.addRunDependency('pictures');
+        Promise.all(startPictures).then(() => core.removeRunDependency('pictures'));
       }],
       showError: fail,
       // Emscripten's GL emulation announces itself on every start: the tool chain talking,
@@ -296,12 +417,13 @@ export async function createWater(element, options = {}) {
       onFramesShown: (frames, finished) => {
         water.frames = frames;
         water.finished = finished;
+        water.framed(finished);
         if (frames === 1 || (finished && frames <= 1)) water.report('ready');
         water.report('frame', { frames, finished });
       },
       onTitle: options.title ? (text) => { document.title = text; } : undefined,
     });
-    [core] = await Promise.all([running, dataDrawn]);
+    [core, , givenPictures] = await Promise.all([running, dataDrawn, Promise.all(startPictures)]);
   } catch (error) {
     startError ??= String(error?.message ?? error);
   }
@@ -311,6 +433,8 @@ export async function createWater(element, options = {}) {
   }
   started = true;
   water.attach(core);
+  for (const given of givenPictures)
+    water.givePicture(given.role, pictureName(options[given.role]), given.pixels);
   const paused = options.paused ?? reducedMotion();
   if (paused) water.pause();
   if (options.paused === undefined && paused) water.offerPlay();
@@ -323,7 +447,7 @@ export async function createWater(element, options = {}) {
 //  interactive="false">: the water filling the element, made when it joins a document and
 // destroyed when it leaves. Its instance is `.water`; its events come from the element too.
 export class WaterSurfaceElement extends HTMLElement {
-  static observedAttributes = ['rain', 'paused', 'clear-water'];
+  static observedAttributes = ['rain', 'paused', 'clear-water', 'floor', 'sky'];
   #water = null;
   #making = null;
   #oldDisplay = null;
@@ -343,6 +467,8 @@ export class WaterSurfaceElement extends HTMLElement {
       fit: this.getAttribute('fit') ?? undefined,
       interactive: this.getAttribute('interactive') !== 'false',
       label: this.getAttribute('aria-label') ?? undefined,
+      floor: this.getAttribute('floor') ?? undefined,
+      sky: this.getAttribute('sky') ?? undefined,
     };
     if (this.hasAttribute('paused')) options.paused = true;
     if (maxPixels !== null) options.maxPixels = Number(maxPixels);
@@ -373,6 +499,9 @@ export class WaterSurfaceElement extends HTMLElement {
     if (name === 'rain') water.rain(on);
     else if (name === 'clear-water') water.clearWater(on);
     else if (name === 'paused') on ? water.pause() : water.play();
+    // The element's error event says why a picture cannot be shown.
+    else if (name === 'floor' && on) water.setFloor(value).catch(() => {});
+    else if (name === 'sky' && on) water.setSky(value).catch(() => {});
   }
 }
 
