@@ -20,9 +20,10 @@ struct PngState {
     std::string reason;
     Picture picture;
     std::vector<png_bytep> rows;
-    // Reading at a whole fraction: one decoded row, and the sums of the block row under way.
+    // Reading at a whole fraction: one decoded row, and the column sums of the block row
+    // under way.
     std::vector<uint8_t> row;
-    std::vector<uint64_t> sums;
+    std::vector<uint32_t> columns;
 };
 
 PngState& stateOf(png_structp png) {
@@ -58,72 +59,79 @@ extern "C" void readPngBytes(png_structp png, png_bytep data, png_size_t length)
     png_error(png, "read failed");
 }
 
+// Column sums of a block row stay within 32 bits (65025 per alpha-weighted sample) up to this.
+constexpr png_uint_32 kLargestReduction = 32768;
+
 // The whole fraction 1/k of the picture that still covers the wanted size; 1: full size.
 png_uint_32 reductionFor(png_uint_32 width, png_uint_32 height, const WantedSize& wanted) {
     if (wanted.width <= 0 || wanted.height <= 0) return 1;
-    return std::max<png_uint_32>(
-        1, std::min(width / png_uint_32(wanted.width), height / png_uint_32(wanted.height)));
+    const png_uint_32 k =
+        std::min(width / png_uint_32(wanted.width), height / png_uint_32(wanted.height));
+    return std::clamp<png_uint_32>(k, 1, kLargestReduction);
 }
 
-// Adds one decoded row to the block row's sums: k x k source pixels to an output pixel, colour
-// weighted by alpha as fitPicture weighs it.
-void addRow(PngState& state, png_uint_32 width, png_uint_32 k) {
-    const int channels = state.picture.channels;
-    const uint8_t* in = state.row.data();
-    uint64_t* sum = state.sums.data();
-    for (png_uint_32 x = 0; x < width; ++x, in += channels) {
-        uint64_t* out = sum + std::size_t(x / k) * std::size_t(channels);
-        if (channels == 3) {
-            out[0] += in[0];
-            out[1] += in[1];
-            out[2] += in[2];
-        } else {
-            const uint64_t alpha = in[3];
-            out[0] += in[0] * alpha;
-            out[1] += in[1] * alpha;
-            out[2] += in[2] * alpha;
-            out[3] += alpha;
-        }
+// Adds one decoded row to the block row's column sums, colour weighted by alpha as fitPicture
+// weighs it. A plain loop over the samples, which the compiler turns into vector adds.
+void addRgbRow(const uint8_t* in, uint32_t* columns, std::size_t samples) {
+    for (std::size_t i = 0; i < samples; ++i)
+        columns[i] += in[i];
+}
+
+void addRgbaRow(const uint8_t* in, uint32_t* columns, std::size_t pixels) {
+    for (std::size_t i = 0; i < pixels * 4; i += 4) {
+        const uint32_t alpha = in[i + 3];
+        columns[i] += in[i] * alpha;
+        columns[i + 1] += in[i + 1] * alpha;
+        columns[i + 2] += in[i + 2] * alpha;
+        columns[i + 3] += alpha;
     }
 }
 
-// Writes the block row's averages to output row `y` (blocks of `rows` source rows; the last
-// block of a row or a column may be narrower) and clears the sums.
+// Writes the block row's averages to output row `y` (blocks of `rows` source rows and k
+// columns; the last block of a row or a column may be narrower) and clears the column sums.
 void finishBlockRow(PngState& state, png_uint_32 width, png_uint_32 k, png_uint_32 rows, int y) {
     Picture& picture = state.picture;
     const int channels = picture.channels;
     uint8_t* out = picture.pixels.data() + picture.rowBytes() * std::size_t(y);
-    for (int x = 0; x < picture.width; ++x, out += channels) {
-        uint64_t* sum = state.sums.data() + std::size_t(x) * std::size_t(channels);
-        const png_uint_32 columns = std::min(k, width - png_uint_32(x) * k);
-        const uint64_t n = uint64_t(columns) * rows;
+    const uint32_t* column = state.columns.data();
+    for (png_uint_32 x = 0; x < width; x += k, out += channels) {
+        const png_uint_32 n = std::min(k, width - x);
+        uint64_t sum[4] = {0, 0, 0, 0};
+        for (png_uint_32 j = 0; j < n; ++j, column += channels)
+            for (int c = 0; c < channels; ++c)
+                sum[c] += column[c];
+        const uint64_t count = uint64_t(n) * rows;
         if (channels == 3) {
             for (int c = 0; c < 3; ++c)
-                out[c] = uint8_t((sum[c] + n / 2) / n);
+                out[c] = uint8_t((sum[c] + count / 2) / count);
         } else {
             const uint64_t alpha = sum[3];
             for (int c = 0; c < 3; ++c)
                 out[c] = alpha == 0 ? 0 : uint8_t((sum[c] + alpha / 2) / alpha);
-            out[3] = uint8_t((alpha + n / 2) / n);
+            out[3] = uint8_t((alpha + count / 2) / count);
         }
-        std::fill(sum, sum + channels, 0);
     }
+    std::fill(state.columns.begin(), state.columns.end(), 0);
 }
 
-// Row by row into a picture 1/k the size: only one decoded row is ever held.
+// Row by row into a picture 1/k the size: only one decoded row and its column sums are held.
 void readReduced(png_structp png, PngState& state, png_uint_32 width, png_uint_32 height,
                  png_uint_32 k) {
     Picture& picture = state.picture;
     picture.width = int((width + k - 1) / k);
     picture.height = int((height + k - 1) / k);
     picture.pixels.resize(picture.rowBytes() * std::size_t(picture.height));
-    state.row.resize(std::size_t(width) * std::size_t(picture.channels));
-    state.sums.assign(picture.rowBytes(), 0);
+    const std::size_t samples = std::size_t(width) * std::size_t(picture.channels);
+    state.row.resize(samples);
+    state.columns.assign(samples, 0);
     png_uint_32 inBlock = 0;
     int y = 0;
     for (png_uint_32 sourceY = 0; sourceY < height; ++sourceY) {
         png_read_row(png, state.row.data(), nullptr);
-        addRow(state, width, k);
+        if (picture.channels == 3)
+            addRgbRow(state.row.data(), state.columns.data(), samples);
+        else
+            addRgbaRow(state.row.data(), state.columns.data(), width);
         if (++inBlock == k || sourceY + 1 == height) {
             finishBlockRow(state, width, k, inBlock, y++);
             inBlock = 0;
@@ -211,7 +219,7 @@ Decoded decodePng(ByteSource& source, const Limits& limits, WantedSize wanted) {
     if (!ok) return {{}, state.reason.empty() ? "broken PNG" : state.reason};
     state.rows = {};
     state.row = {};
-    state.sums = {};
+    state.columns = {};
     return {std::move(state.picture), ""};
 }
 
