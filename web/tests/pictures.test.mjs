@@ -7,7 +7,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
 import { launch, openPage, framesShown } from '../headless-chromium.mjs';
-import { difference, rows } from './pixels.mjs';
+import { rows } from './pixels.mjs';
 import { serve } from '../page-server.mjs';
 
 const pageDir = process.env.WATER_PAGE_DIR; // the module and its pages
@@ -67,13 +67,13 @@ async function coloursAtBlocks(page) {
 }
 
 // Most of each block's places show a colour nearer to that block's than to any other block's
-// or to the water without a picture: clear water still mixes in some of the reflection, the
+// or (unless told otherwise) to the water without a picture: clear water still mixes in some of the reflection, the
 // ripples shift the floor, and the screen keeps 5-6-5 bits.
 const water = [156, 158, 134]; // a flat surface with the scene's own floor, as seen here
-function assertBlocksShown(seen, what) {
+function assertBlocksShown(seen, what, alsoNot = [water]) {
   const distance = (a, b) => Math.hypot(...a.map((v, c) => v - b[c]));
   blocks.forEach((b, i) => {
-    const others = [...blocks.filter((o) => o !== b).map((o) => o.colour), water];
+    const others = [...blocks.filter((o) => o !== b).map((o) => o.colour), ...alsoNot];
     const own = seen[i].filter((colour) =>
       distance(colour, b.colour) < Math.min(...others.map((o) => distance(colour, o))));
     assert.ok(own.length >= 0.75 * seen[i].length,
@@ -163,17 +163,19 @@ test('setFloor shows the picture\'s blocks at their places under clear water; se
       assert.ok(await page.evaluate((w) => w.frames, water) > framesBefore, `${r.source}: frames stopped`);
       assertBlocksShown(await coloursAtBlocks(page), `after ${r.source}`);
     }
-    // The sky shows in the reflection, which clear water leaves out.
-    await page.evaluate((w) => w.clearWater(false), water);
-    await page.evaluate((w) => new Promise((r) => w.addEventListener('frame', r, { once: true })),
-                        water);
-    const before = await page.screenshot({ type: 'png' });
-    const sky = await drawPicture(page, [[255, 0, 255], [255, 0, 255], [255, 0, 255], [255, 0, 255]]);
+    // The sky shows in the ripples' reflection, which clear water mixes in: each place turns
+    // towards magenta, and the floor's blocks stay where they were.
+    const before = await coloursAtBlocks(page);
+    const sky = await drawPicture(page, Array(4).fill([255, 0, 255]));
     await page.evaluate((w, p) => w.setSky(p), water, sky);
-    const after = await page.screenshot({ type: 'png' });
-    const change = await difference(browser, before, after);
-    assert.ok(change.mean > 5, `setSky changed the picture by ${change.mean.toFixed(2)} on average`);
-
+    const after = await coloursAtBlocks(page);
+    const shifts = after.flat().map((a, i) => {
+      const b = before.flat()[i];
+      return (a[0] - b[0] + a[2] - b[2]) / 2 - (a[1] - b[1]);
+    });
+    const shift = shifts.reduce((sum, v) => sum + v, 0) / shifts.length;
+    assert.ok(shift > 20, `setSky moved the picture ${shift.toFixed(1)} towards magenta`);
+    assertBlocksShown(after, 'after setSky', []);
     assert.deepEqual(problems(log), []);
   } finally {
     await page.close();
