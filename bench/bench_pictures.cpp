@@ -1,7 +1,8 @@
 // Loading and fitting a large photo: a 4000 x 3000 JPEG and PNG, made here into a temporary
 // folder, each read and scaled to 1024 x 1024 several times in a child process of its own, so
-// that its peak memory is the reader's and not the generator's. The JPEG is read twice: told
-// the size it is wanted at (decoded at half size), and at full size. Wall-clock and CPU times
+// that its peak memory is the reader's and not the generator's. Each is read twice: told the
+// size it is wanted at (the JPEG decoded at half size, the PNG averaged to half size row by
+// row as it is decoded), and at full size. Wall-clock and CPU times
 // are both given: on a busy machine the CPU time is the one to compare.
 // Usage: bench-pictures [repetitions]
 #include "PictureEncoders.h"
@@ -150,7 +151,7 @@ int main(int argc, char** argv) {
     int status = 0;
     const pictures::WantedSize wanted{kFit, kFit};
     const std::pair<const char*, pictures::WantedSize> runs[] = {
-        {"photo.jpg", wanted}, {"photo.jpg", {}}, {"photo.png", wanted}};
+        {"photo.jpg", wanted}, {"photo.jpg", {}}, {"photo.png", wanted}, {"photo.png", {}}};
     for (const auto& [name, size] : runs) {
         const pid_t child = fork();
         if (child == 0) {

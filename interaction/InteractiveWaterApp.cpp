@@ -96,30 +96,60 @@ void InteractiveWaterApp::applicationWillTerminate() {
     GLViewTestApp::applicationWillTerminate();
 }
 
-void InteractiveWaterApp::fileDropped(const std::string& path) {
-    InteractiveWaterView* v = view();
-    if (v == nullptr) return;
-    // A new floor changes what is drawn: refused during a replay as the other input is.
+bool InteractiveWaterApp::acceptsPicture() const {
+    // A new picture changes what is drawn: refused during a replay as the other input is.
+    const InteractiveWaterView* v = view();
+    if (v == nullptr) return false;
     PlaySession* session = settings_.session.get();
-    const long frame = v->framesDrawn();
-    if (session != nullptr && !session->acceptsInput(frame)) return;
-    const CGSize size = v->frame().size;
+    return session == nullptr || session->acceptsInput(v->framesDrawn());
+}
+
+void InteractiveWaterApp::showFloor(pictures::Picture picture, const std::string& name,
+                                    const std::string& recordedName) {
+    InteractiveWaterView* v = view();
+    PlaySession* session = settings_.session.get();
+    v->setFloor(std::move(picture));
+    if (session != nullptr)
+        session->notePicture(recording::Event::Kind::Floor, recordedName, v->framesDrawn());
+    floorName_ = name;
+    say("floor picture: " + name);
+    if (!v->clearWater()) {
+        v->setClearWater(true);
+        if (session != nullptr)
+            session->note(recording::Event::Kind::ClearWaterOn, v->framesDrawn());
+        say("clear water on");
+    }
+}
+
+void InteractiveWaterApp::fileDropped(const std::string& path) {
+    if (!acceptsPicture()) return;
+    const CGSize size = view()->frame().size;
     pictures::PictureResult picture = loadScenePicture(path, int(size.width), int(size.height));
     if (!picture) {
         std::fprintf(stderr, "%s: %s\n", settings_.title.c_str(), picture.error().message.c_str());
         return;
     }
-    v->setFloor(std::move(*picture));
-    if (session != nullptr)
-        session->notePicture(recording::Event::Kind::Floor,
-                             std::filesystem::absolute(path).string(), frame);
-    floorName_ = path;
-    say("floor picture: " + path);
-    if (!v->clearWater()) {
-        v->setClearWater(true);
-        if (session != nullptr) session->note(recording::Event::Kind::ClearWaterOn, frame);
-        say("clear water on");
+    showFloor(std::move(*picture), path, std::filesystem::absolute(path).string());
+}
+
+void InteractiveWaterApp::pagePicture(const platform::PagePicture& given) {
+    if (!acceptsPicture() || given.rgba == nullptr) return;
+    pictures::Picture picture;
+    picture.width = given.width;
+    picture.height = given.height;
+    picture.channels = 4;
+    picture.pixels = std::move(*given.rgba); // the page's copy is not needed again
+    if (picture.pixels.size() != std::size_t(picture.width) * std::size_t(picture.height) * 4)
+        return;
+    // A page's picture is recorded by the name it was given (a URL or a file's name).
+    if (given.role == platform::PagePicture::Role::Sky) {
+        view()->setSky(std::move(picture));
+        if (PlaySession* session = settings_.session.get())
+            session->notePicture(recording::Event::Kind::Sky, given.name, view()->framesDrawn());
+        say("sky picture: " + given.name);
+        return;
     }
+    showFloor(std::move(picture), given.name, given.name);
 }
 
 void InteractiveWaterApp::keyDown(const platform::KeyEvent& key) {

@@ -10,6 +10,7 @@
 
 #include "platform/FileDrop.h"
 #include "platform/KeyResponder.h"
+#include "platform/PagePicture.h"
 #include "platform/ScriptCommand.h"
 
 #include "pictures/Picture.h"
@@ -23,7 +24,8 @@
 class InteractiveWaterApp : public GLViewTestApp,
                             public platform::KeyResponder,
                             public platform::ScriptCommandResponder,
-                            public platform::FileDropResponder {
+                            public platform::FileDropResponder,
+                            public platform::PagePictureResponder {
   public:
     // How a run starts; the run's application factory carries them.
     struct Settings {
@@ -51,6 +53,8 @@ class InteractiveWaterApp : public GLViewTestApp,
     // A picture file dropped on the window becomes the floor; one that cannot be read is
     // named with the reason, and the floor stays as it was.
     void fileDropped(const std::string& path) override;
+    // A picture a page decoded becomes the floor (as a dropped file does) or the sky.
+    void pagePicture(const platform::PagePicture& picture) override;
     // The scene's timer tick, which also keeps the frame rate in the title.
     void update() override;
     // Ends the session (its last digest) before the scene goes.
@@ -63,6 +67,13 @@ class InteractiveWaterApp : public GLViewTestApp,
     TestGLView* newSceneView() override;
 
   private:
+    // A new floor shown, named on the terminal and in the title, with clear water turned on
+    // (and recorded, the picture by recordedName) so that it is seen. False during a replay,
+    // which takes no input.
+    bool acceptsPicture() const;
+    void showFloor(pictures::Picture picture, const std::string& name,
+                   const std::string& recordedName);
+
     Settings settings_;
     FrameRateMeter meter_;
     // Why the scene could not load its images ("cannot read PATH: REASON"), or empty; kept in

@@ -1,7 +1,9 @@
 // The page's own controls, for what a phone has no keys for: pause and step, rain, clear
-// water, full screen and help, in a bar over the water, driving the water's instance
+// water, a person's own picture as the floor (also by dropping a file on the page), full
+// screen and help, in a bar over the water, driving the water's instance
 // (water-surface.mjs). Its buttons show the instance's state (its 'state' event), whatever
-// changed it: the bar, the keys typed into the water or reduced motion at the start. The help lists only what works on this page: keys and the mouse on a
+// changed it: the bar, the keys typed into the water or reduced motion at the start. The help
+// lists only what works on this page: keys and the mouse on a
 // desktop, gestures on a touch screen. The page hands the instance over with
 // waterControls.attach(water).
 'use strict';
@@ -37,6 +39,8 @@ window.waterControls = (function() {
   var step = button('control-step', 'Step', 'One frame on while paused (.)', more);
   var rain = button('control-rain', 'Rain', 'Rain on or off (R)', more);
   var clear = button('control-clear', 'Clear', 'Clear water on or off (C)', more);
+  var picture = button('control-picture', 'Picture…',
+                       'Your own picture under the water (or drop one on the page)', more);
   var full = button('control-fullscreen', 'Full screen', 'Full screen on or off (F)', more);
   var helpButton = button('control-help', '?', 'What works here (H)', more);
   var menu = button('controls-menu', '☰', 'Controls', bar);
@@ -83,6 +87,52 @@ window.waterControls = (function() {
   }));
   helpButton.addEventListener('click', toggleHelp);
 
+  // A picture chosen or dropped becomes the floor, with clear water on; one the browser cannot
+  // show is said on the page for a while, and the water goes on with the floor it had.
+  var notice = document.createElement('div');
+  notice.id = 'notice';
+  notice.setAttribute('role', 'alert');
+  notice.hidden = true;
+  var noticeTimer = 0;
+  function notify(text) {
+    notice.textContent = text;
+    notice.hidden = false;
+    clearTimeout(noticeTimer);
+    noticeTimer = setTimeout(function() { notice.hidden = true; }, 8000);
+  }
+  function showFloor(file) {
+    if (!water) return;
+    water.setFloor(file).then(function() {
+      notice.hidden = true;
+      state.clearWater = true;
+      show();
+    }, function(error) { notify(error.message); });
+  }
+  var chooser = document.createElement('input');
+  chooser.type = 'file';
+  chooser.accept = 'image/*';
+  chooser.hidden = true;
+  chooser.id = 'control-picture-file';
+  chooser.addEventListener('change', function() {
+    if (chooser.files.length > 0) showFloor(chooser.files[0]);
+    chooser.value = '';
+  });
+  picture.addEventListener('click', function() { chooser.click(); });
+  function carriesFiles(e) {
+    return e.dataTransfer && Array.prototype.indexOf.call(e.dataTransfer.types, 'Files') >= 0;
+  }
+  // Without this the browser would open the dropped file in place of the page.
+  window.addEventListener('dragover', function(e) {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    e.dataTransfer.dropEffect = 'copy';
+  });
+  window.addEventListener('drop', function(e) {
+    if (!carriesFiles(e)) return;
+    e.preventDefault();
+    if (e.dataTransfer.files.length > 0) showFloor(e.dataTransfer.files[0]);
+  });
+
   var help = document.createElement('div');
   help.id = 'help';
   help.setAttribute('role', 'dialog');
@@ -94,13 +144,14 @@ window.waterControls = (function() {
     ['two fingers', 'zoom: drag up to move away'],
     ['three fingers', 'pan'],
     ['double tap', 'reset the camera'],
-    ['☰', 'pause, step, rain, clear water, full screen'],
+    ['☰', 'pause, step, rain, clear water, your picture, full screen'],
   ] : [
     ['click', 'a drop where you click'],
     ['left drag', 'orbit the camera'],
     ['wheel, right drag or Shift + drag', 'zoom'],
     ['middle drag, Ctrl or Alt + drag', 'pan'],
     ['double click', 'reset the camera'],
+    ['drop a picture', 'your own floor under clear water (or Picture…)'],
     ['Space', 'pause or resume the water'],
     ['. or Right', 'one frame on while paused'],
     ['R', 'rain'],
@@ -127,6 +178,8 @@ window.waterControls = (function() {
 
   document.body.appendChild(bar);
   document.body.appendChild(help);
+  document.body.appendChild(notice);
+  document.body.appendChild(chooser);
 
   return {
     attach: function(instance) {

@@ -21,7 +21,14 @@ export interface WaterOptions {
   frames?: number | string | null;
   /** Show the frame rate in the document's title. Default false. */
   title?: boolean;
+  /** A picture as the floor from the first frame, with clear water on to show it. */
+  floor?: PictureSource;
+  /** A picture as the sky the ripples reflect, from the first frame. */
+  sky?: PictureSource;
 }
+
+/** A picture the browser decodes: a URL, a Blob or File, an <img> or an ImageBitmap. */
+export type PictureSource = string | Blob | HTMLImageElement | ImageBitmap;
 
 export interface WaterFrameDetail {
   frames: number;
@@ -29,7 +36,10 @@ export interface WaterFrameDetail {
 }
 
 export interface WaterErrorDetail {
+  /** One line; for a picture "cannot show NAME: REASON". */
   message: string;
+  /** Set when a picture could not be shown (the water goes on with the previous one). */
+  picture?: 'floor' | 'sky';
 }
 
 /** What the water does now: set by the methods and by the keys typed into the water. */
@@ -101,6 +111,11 @@ export interface Water extends EventTarget {
    * rejects, and reports `error`, with "line N: what is wrong".
    */
   replay(text: string): Promise<WaterReplayResult>;
+  /** The floor under the water (clear water turns on). Resolves once drawn; rejects, with an
+   *  `error` event, when the picture cannot be shown, and the previous one stays. */
+  setFloor(source: PictureSource): Promise<void>;
+  /** The sky the ripples reflect; as setFloor. */
+  setSky(source: PictureSource): Promise<void>;
   /** Stops the loop and the listeners, frees the WebGL context and leaves the element as it was. */
   destroy(): void;
   addEventListener<K extends keyof WaterEventMap>(
@@ -110,6 +125,8 @@ export interface Water extends EventTarget {
 }
 
 export const defaultMaxPixels: number;
+/** The largest picture setFloor and setSky take, in pixels (64 megapixels). */
+export const maxPicturePixels: number;
 /** The widest aspect (width / height) the scene fills without bars. */
 export const widestAspect: number;
 
@@ -130,6 +147,8 @@ export let generationMs: number | null;
 export let drawingMs: number | null;
 
 /** <water-surface rain paused clear-water fit="contain" max-pixels="N" interactive="false"> */
+/** <water-surface rain paused clear-water fit="contain" max-pixels="N" interactive="false"
+ *  floor="URL" sky="URL"> */
 export class WaterSurfaceElement extends HTMLElement {
   readonly water: Water | null;
 }

@@ -190,6 +190,58 @@ function loseContext(canvas) {
   canvas.getContext('webgl')?.getExtension('WEBGL_lose_context')?.loseContext();
 }
 
+// A person's picture for the floor or the sky, decoded by the browser (upright as a photo viewer
+// shows it) into RGBA pixels, which the program fits to its texture.
+export const maxPicturePixels = 64000000;
+const PictureRole = { floor: 0, sky: 1 }; // PagePicture::Role in platform/include/platform/PagePicture.h
+
+function pictureName(source) {
+  if (typeof source === 'string') return source;
+  if (typeof File === 'function' && source instanceof File) return source.name || 'a file';
+  if (source instanceof HTMLImageElement) return source.currentSrc || source.src || 'an image';
+  if (source instanceof Blob) return 'a picture';
+  if (typeof ImageBitmap === 'function' && source instanceof ImageBitmap) return 'an ImageBitmap';
+  return String(source);
+}
+
+// Resolves to { bitmap, own } (own: made here, to be closed), or rejects with the reason alone.
+async function decodePicture(source) {
+  const undecodable = 'not a picture the browser can decode';
+  if (typeof ImageBitmap === 'function' && source instanceof ImageBitmap)
+    return { bitmap: source, own: false };
+  let from = source;
+  if (typeof source === 'string') {
+    let response;
+    try { response = await fetch(new URL(source, document.baseURI)); } catch (error) {
+      throw `it could not be fetched (${error.message})`;
+    }
+    if (!response.ok) throw `fetching it failed with status ${response.status}`;
+    from = await response.blob();
+  } else if (source instanceof HTMLImageElement) {
+    try { await source.decode(); } catch { throw undecodable; }
+  } else if (!(source instanceof Blob)) {
+    throw 'give a URL, a Blob or File, an <img> or an ImageBitmap';
+  }
+  try {
+    return { bitmap: await createImageBitmap(from, { imageOrientation: 'from-image',
+                                                     premultiplyAlpha: 'none' }), own: true };
+  } catch { throw undecodable; }
+}
+
+// The picture's RGBA pixels, rows top to bottom; refused over the pixel limit before copying.
+function picturePixels(bitmap) {
+  const { width, height } = bitmap;
+  if (width * height > maxPicturePixels)
+    throw `too large (${width} x ${height}, over ${maxPicturePixels / 1e6} megapixels)`;
+  if (width === 0 || height === 0) throw 'the picture is empty';
+  const canvas = new OffscreenCanvas(width, height);
+  const context = canvas.getContext('2d', { willReadFrequently: true });
+  context.drawImage(bitmap, 0, 0);
+  try { return context.getImageData(0, 0, width, height).data; } catch {
+    throw 'another site\'s picture that it does not let this page read (CORS)';
+  }
+}
+
 const reducedMotion = () => matchMedia('(prefers-reduced-motion: reduce)').matches;
 
 // Where a replay's text is put in the program's file system.
@@ -216,6 +268,7 @@ class Water extends EventTarget {
   #restarting = false;
   #recording = false;
   #readySent = false;
+  #whenDrawn = []; // promises waiting for the next frame: [resolve, reject]
   frames = 0;
   finished = false;
 
@@ -277,6 +330,7 @@ class Water extends EventTarget {
     this.frames = frames;
     this.finished = finished;
     if ((window.devicePixelRatio || 1) !== this.#ratio) this.#follow();
+    this.framed(finished);
     if (!this.#readySent && (frames === 1 || (finished && frames <= 1))) {
       this.#readySent = true;
       this.report('ready');
@@ -400,6 +454,8 @@ class Water extends EventTarget {
   // `replaying` hears of the new run's replay.
   async #restart(args, files, replaying, canvasSize) {
     this.#abandonReplay('The replay was replaced by another run of the water.');
+    // A picture given to the run that ends is not shown.
+    this.#settleWaiting('the water started afresh');
     this.#replaying = replaying;
     this.#recording = false;
     const old = this.#canvas;
@@ -474,6 +530,63 @@ class Water extends EventTarget {
   }
   resetCamera() { return this.#command(Command.resetCamera); }
 
+  // A person's picture as the floor (clear water turns on to show it) or the sky (what the
+  // ripples reflect). Resolves once a frame shows it; on failure the previous picture stays,
+  // and the promise rejects with the same message as the `error` event.
+  setFloor(source) { return this.#picture('floor', source); }
+  setSky(source) { return this.#picture('sky', source); }
+
+  async #picture(role, source) {
+    const name = pictureName(source);
+    try {
+      const pixels = await this.pictureForCore(source);
+      if (this.finished) throw 'the water has stopped';
+      this.givePicture(role, name, pixels);
+      await new Promise((resolve, reject) => this.#whenDrawn.push([resolve, reject]));
+    } catch (reason) {
+      const message = `cannot show ${name}: ${reason?.message ?? reason}`;
+      this.report('error', { message, picture: role });
+      throw new Error(message);
+    }
+  }
+
+  // Decoding and the size check, before the program exists if need be: { width, height, rgba }.
+  async pictureForCore(source) {
+    const { bitmap, own } = await decodePicture(source);
+    try {
+      return { width: bitmap.width, height: bitmap.height, rgba: picturePixels(bitmap) };
+    } finally {
+      if (own) bitmap.close();
+    }
+  }
+
+  // Into the program's memory and its input: fitted and uploaded in its next frame.
+  givePicture(role, name, { width, height, rgba }) {
+    const core = this.#core;
+    if (!core || this.#destroyed) throw 'the water was removed';
+    const pixels = core._malloc(rgba.length);
+    if (!pixels) throw 'not enough memory for it';
+    const text = core.stringToNewUTF8(name);
+    core.HEAPU8.set(rgba, pixels);
+    const taken = core._water_picture(PictureRole[role], width, height, pixels, text);
+    core._free(text);
+    core._free(pixels);
+    if (!taken) throw 'the water is not running';
+  }
+
+  // Each frame drawn answers the pictures given before it.
+  framed(finished) {
+    const waiting = this.#whenDrawn;
+    this.#whenDrawn = [];
+    for (const [resolve] of waiting) resolve();
+    if (finished) this.#settleWaiting('the water has stopped');
+  }
+
+  #settleWaiting(reason) {
+    for (const [, reject] of this.#whenDrawn) reject(reason);
+    this.#whenDrawn = [];
+  }
+
   // A visible way to start water that reduced motion kept still.
   offerPlay() {
     const button = document.createElement('button');
@@ -507,6 +620,7 @@ class Water extends EventTarget {
     this.#stopCore();
     this.#wrapper.remove();
     this.#restorePosition();
+    this.#settleWaiting('the water was removed');
   }
 }
 
@@ -554,8 +668,8 @@ export async function createWater(element, options = {}) {
 
   // Runs the program on `target` with `args` and the extra `files` in its file system;
   // resolves to it once it runs, or rejects with an Error saying why it cannot. Errors after
-  // that are the instance's 'error' events.
-  const run = async (target, args, files, canvasSize, frames) => {
+  // that are the instance's 'error' events. `picturesDecoded`: what the first frame waits for.
+  const run = async (target, args, files, canvasSize, frames, picturesDecoded = null) => {
     let startError = null;
     let started = false;
     const fail = (text) => {
@@ -579,8 +693,13 @@ export async function createWater(element, options = {}) {
             (error) => fail(`The water's program could not start: ${error.message}`));
           return {};
         } : undefined,
-        // The program runs once its data files are in its file system.
+        // The program runs once its data files are in its file system, and draws no frame
+        // before the pictures it is to start with are decoded.
         preRun: [(core) => {
+          if (picturesDecoded) {
+            core.addRunDependency('pictures');
+            picturesDecoded.then(() => core.removeRunDependency('pictures'));
+          }
           core.addRunDependency('data files');
           for (const [name, text] of Object.entries(files))
             core.FS_createDataFile('/', name.slice(1), new TextEncoder().encode(text), true, false, false);
@@ -617,15 +736,29 @@ export async function createWater(element, options = {}) {
     }
   };
 
+  // The option pictures are decoded while the program loads and given before its first frame;
+  // one that cannot be shown refuses the water.
+  const startPictures = ['floor', 'sky'].filter((role) => options[role] != null).map((role) =>
+    water.pictureForCore(options[role]).then((pixels) => ({ role, pixels }), (reason) => {
+      throw `cannot show ${pictureName(options[role])}: ${reason?.message ?? reason}`;
+    }));
+  const picturesDecoded = startPictures.length ? Promise.allSettled(startPictures) : null;
   let core;
   try {
     core = await run(canvas, ['--size', `${screen[0]}x${screen[1]}`], {}, store,
-                     options.frames ?? null);
+                     options.frames ?? null, picturesDecoded);
   } catch (error) {
     water.destroy();
     throw error;
   }
   water.attach(core, restart);
+  try {
+    for (const given of await Promise.all(startPictures))
+      water.givePicture(given.role, pictureName(options[given.role]), given.pixels);
+  } catch (reason) {
+    water.destroy();
+    throw new Error(String(reason?.message ?? reason));
+  }
   const paused = options.paused ?? reducedMotion();
   if (paused) water.pause();
   if (options.paused === undefined && paused) water.offerPlay();
@@ -659,7 +792,7 @@ function makeCanvas(interactive, label, onKey) {
 //  interactive="false">: the water filling the element, made when it joins a document and
 // destroyed when it leaves. Its instance is `.water`; its events come from the element too.
 export class WaterSurfaceElement extends HTMLElement {
-  static observedAttributes = ['rain', 'paused', 'clear-water'];
+  static observedAttributes = ['rain', 'paused', 'clear-water', 'floor', 'sky'];
   #water = null;
   #making = null;
   #oldDisplay = null;
@@ -679,6 +812,8 @@ export class WaterSurfaceElement extends HTMLElement {
       fit: this.getAttribute('fit') ?? undefined,
       interactive: this.getAttribute('interactive') !== 'false',
       label: this.getAttribute('aria-label') ?? undefined,
+      floor: this.getAttribute('floor') ?? undefined,
+      sky: this.getAttribute('sky') ?? undefined,
     };
     if (this.hasAttribute('paused')) options.paused = true;
     if (maxPixels !== null) options.maxPixels = Number(maxPixels);
@@ -709,6 +844,9 @@ export class WaterSurfaceElement extends HTMLElement {
     if (name === 'rain') water.rain(on);
     else if (name === 'clear-water') water.clearWater(on);
     else if (name === 'paused') on ? water.pause() : water.play();
+    // The element's error event says why a picture cannot be shown.
+    else if (name === 'floor' && on) water.setFloor(value).catch(() => {});
+    else if (name === 'sky' && on) water.setSky(value).catch(() => {});
   }
 }
 

@@ -39,7 +39,7 @@ Decoded decodeFrom(ByteSource& source, const Limits& limits, WantedSize wanted) 
     if (!source.error().empty()) return {{}, source.error()};
     if (n == 0) return {{}, "the file is empty"};
     if (n == sizeof head && png_sig_cmp(head, 0, sizeof head) == 0)
-        return decodePng(source, limits);
+        return decodePng(source, limits, wanted);
     if (n >= 3 && head[0] == 0xff && head[1] == 0xd8 && head[2] == 0xff)
         return decodeJpeg(source, head, n, limits, wanted);
     if (png_sig_cmp(head, 0, n) == 0) return {{}, "the file ends before the picture does"};

@@ -6,6 +6,7 @@
 
 #include "platform/FileDrop.h"
 #include "platform/KeyResponder.h"
+#include "platform/PagePicture.h"
 #include "platform/ScriptCommand.h"
 #include "platform/UIApplication.h"
 #include "platform/UIWindow.h"
@@ -56,6 +57,13 @@ void deliverFileDrop(const FileDropEvent& drop) {
     responder->fileDropped(drop.path);
 }
 
+void deliverPagePicture(const PagePicture& picture) {
+    auto* responder = dynamic_cast<PagePictureResponder*>(UIApplication::sharedApplication());
+    if (responder == nullptr) return;
+    PoolScope pool;
+    responder->pagePicture(picture);
+}
+
 } // namespace
 
 void deliverInput(const std::vector<InputEvent>& input) {
@@ -66,8 +74,10 @@ void deliverInput(const std::vector<InputEvent>& input) {
             deliverKey(*key);
         else if (const auto* command = std::get_if<ScriptCommand>(&event))
             deliverCommand(*command);
+        else if (const auto* drop = std::get_if<FileDropEvent>(&event))
+            deliverFileDrop(*drop);
         else
-            deliverFileDrop(std::get<FileDropEvent>(event));
+            deliverPagePicture(std::get<PagePicture>(event));
     }
 }
 

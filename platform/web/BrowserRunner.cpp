@@ -18,6 +18,8 @@
 #include <emscripten/emscripten.h>
 #include <emscripten/html5.h>
 
+#include <cstddef>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -118,6 +120,26 @@ EMSCRIPTEN_KEEPALIVE int water_command(int kind, int on, double x, double y) {
     command.on = on != 0;
     command.point = CGPoint{float(x), float(y)};
     backend->command(command);
+    return 1;
+}
+
+// A picture the page decoded (role: PagePicture::Role's value), width x height RGBA at `rgba`,
+// which the script allocated and frees; `name` says where it came from. 0 when the water does
+// not run or the arguments make no picture.
+EMSCRIPTEN_KEEPALIVE int water_picture(int role, int width, int height, const uint8_t* rgba,
+                                       const char* name) {
+    platform::WebBackend* backend = platform::runningBrowserBackend();
+    if (backend == nullptr || role < 0 || role > int(platform::PagePicture::Role::Sky) ||
+        width <= 0 || height <= 0 || rgba == nullptr || name == nullptr)
+        return 0;
+    platform::PagePicture picture;
+    picture.role = platform::PagePicture::Role(role);
+    picture.name = name;
+    picture.width = width;
+    picture.height = height;
+    picture.rgba = std::make_shared<std::vector<uint8_t>>(rgba, rgba + std::size_t(width) *
+                                                                           std::size_t(height) * 4);
+    backend->picture(std::move(picture));
     return 1;
 }
 

@@ -20,6 +20,7 @@
 #include <emscripten/html5.h>
 
 #include <cmath>
+#include <utility>
 
 namespace platform {
 
@@ -277,6 +278,10 @@ void WebBackend::command(ScriptCommand command) {
         command.point = windowToScreen(command.point, pointer_.picture(), float(screenWidth_),
                                        float(screenHeight_));
     pending_.emplace_back(command);
+}
+
+void WebBackend::picture(PagePicture picture) {
+    pending_.emplace_back(std::move(picture));
 }
 
 void WebBackend::keyPress(const KeyEvent& key) {

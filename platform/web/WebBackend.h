@@ -6,6 +6,7 @@
 #include "Backend.h"
 #include "PointerInput.h"
 
+#include "platform/PagePicture.h"
 #include "platform/ScriptCommand.h"
 
 #include <string>
@@ -62,6 +63,8 @@ class WebBackend final : public Backend {
     void contextRestored();
     // A page script's command; a drop's point is in CSS pixels of the element.
     void command(ScriptCommand command);
+    // A picture the page decoded, for the floor or the sky.
+    void picture(PagePicture picture);
     // Input, as the page delivered it (window points in CSS pixels, time in seconds).
     void keyPress(const KeyEvent& key);
     void mousePress(MouseButton button, MouseModifiers modifiers, CGPoint windowPoint, double time);

@@ -1,7 +1,8 @@
 // libFuzzer target: any bytes through the picture reader's in-memory decoder (PNG, JPEG, EXIF),
-// then scaled, and made into the floor and sky textures the water shows. Besides the sanitizers'
-// checks: a refusal is one line naming the input, and a picture has the size, channels and pixel
-// count it claims, within the pixel limit.
+// then scaled, and made into the floor and sky textures the water shows; and again for a wanted
+// size, which a PNG may be averaged down to while it is read. Besides the sanitizers' checks: a
+// refusal is one line naming the input, a picture has the size, channels and pixel count it
+// claims, within the pixel limit, and a picture read for a wanted size still covers it.
 #include "FloorPlacement.h"
 #include "pictures/PictureFit.h"
 #include "pictures/PictureLoader.h"
@@ -49,5 +50,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     if (floor.width != 32 || floor.height != 32 || floor.pixels.size() != 32u * 32 * 3 ||
         sky.width != 16 || sky.height != 16 || sky.pixels.size() != 16u * 16 * 3)
         fail("a floor or sky texture has the wrong size");
+
+    const pictures::WantedSize wanted{8, 6};
+    const pictures::PictureResult small =
+        pictures::decodePicture(data, size, "input", kLimits, wanted);
+    if (!small) fail("read whole but not for a wanted size: " + small.error().message);
+    const bool covered = picture.width >= wanted.width && picture.height >= wanted.height;
+    if (small->channels != picture.channels || small->width > picture.width ||
+        small->height > picture.height ||
+        small->pixels.size() != small->rowBytes() * std::size_t(small->height) ||
+        (covered && (small->width < wanted.width || small->height < wanted.height)))
+        fail("read for a wanted size as " + std::to_string(small->width) + " x " +
+             std::to_string(small->height));
     return 0;
 }

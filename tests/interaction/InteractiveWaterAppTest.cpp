@@ -8,6 +8,7 @@
 #include "PlaySession.h"
 #include "PngReader.h"
 
+#include "platform/PagePicture.h"
 #include "platform/UIApplication.h"
 #include "platform/UIWindow.h"
 
@@ -18,10 +19,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <memory>
+#include <string>
 #include <tuple>
 #include <vector>
 
@@ -196,8 +200,23 @@ TEST_F(InteractiveSceneTest, AReplayRefusesKeysUntilItsEndAndARecordingNotesThem
     EXPECT_FALSE(settings.session->digestMatches()) << "a made-up digest matched";
 }
 
+// A page's decoded picture, width x height of one colour, for the floor or the sky.
+platform::PagePicture pagePicture(platform::PagePicture::Role role, const std::string& name,
+                                  std::array<uint8_t, 4> rgba) {
+    platform::PagePicture picture;
+    picture.role = role;
+    picture.name = name;
+    picture.width = 24;
+    picture.height = 36;
+    picture.rgba = std::make_shared<std::vector<uint8_t>>();
+    for (int i = 0; i < 24 * 36; ++i)
+        picture.rgba->insert(picture.rgba->end(), rgba.begin(), rgba.end());
+    return picture;
+}
+
 // A dropped picture becomes the floor and turns clear water on; one that cannot be read is
-// named with its reason and the floor before it stays; the water runs on throughout.
+// named with its reason and the floor before it stays; a page's picture swaps the floor the
+// same way, and a page's sky leaves the floor alone; the water runs on throughout.
 TEST_F(InteractiveSceneTest, ADroppedPictureSwapsTheFloorAndABadOneLeavesIt) {
     writeSolidImages(); // sky blue, stone green
     const fs::path folder = makeScratchFolder("interactive-app-drops");
@@ -213,7 +232,7 @@ TEST_F(InteractiveSceneTest, ADroppedPictureSwapsTheFloorAndABadOneLeavesIt) {
     const std::string good = (folder / "red.png").string();
     const std::string bad = (folder / "notes.png").string();
 
-    // Alone, and in a recorded session, which notes the picture and the clear water it turned on.
+    // Alone, and in a recorded session, which notes the pictures and the clear water turned on.
     for (const bool recorded : {false, true}) {
         SCOPED_TRACE(recorded ? "recorded" : "alone");
         InteractiveWaterApp::Settings settings;
@@ -222,12 +241,15 @@ TEST_F(InteractiveSceneTest, ADroppedPictureSwapsTheFloorAndABadOneLeavesIt) {
                 std::make_shared<PlaySession>(recording::Recording{}, PlaySession::Mode::Script);
             settings.session->startRecording("test");
         }
-        KeyingHeadless backend(
-            {{1, {platform::FileDropEvent{good}}}, {3, {platform::FileDropEvent{bad}}}});
+        using Role = platform::PagePicture::Role;
+        KeyingHeadless backend({{1, {platform::FileDropEvent{good}}},
+                                {3, {platform::FileDropEvent{bad}}},
+                                {4, {pagePicture(Role::Floor, "blue.png", {0, 0, 255, 255})}},
+                                {5, {pagePicture(Role::Sky, "yellow.png", {255, 255, 0, 255})}}});
         std::vector<uint16_t> centre; // the middle pixel of each frame
         std::vector<long> steps;
         UIApplicationRunOptions options;
-        options.maxFrames = 6;
+        options.maxFrames = 8;
         options.onFrame = [&](long, const CoreSurfaceBuffer& pixels) {
             auto* app = static_cast<InteractiveWaterApp*>(UIApplication::sharedApplication());
             centre.push_back(pixels.pixel(160, 240));
@@ -241,19 +263,28 @@ TEST_F(InteractiveSceneTest, ADroppedPictureSwapsTheFloorAndABadOneLeavesIt) {
 
         EXPECT_NE(printed.find("floor picture: " + good + "\nclear water on\n"), std::string::npos)
             << printed;
+        EXPECT_NE(printed.find("floor picture: blue.png\nsky picture: yellow.png\n"),
+                  std::string::npos)
+            << printed;
         EXPECT_EQ(errors, "water-demo: cannot read " + bad + ": not a PNG or JPEG picture\n");
         const auto redShown = [](uint16_t p) { return (p >> 11) > 20 && ((p >> 5) & 63) < 10; };
-        ASSERT_EQ(centre.size(), 6u);
+        const auto blueShown = [](uint16_t p) { return (p >> 11) < 10 && (p & 31) > 20; };
+        ASSERT_EQ(centre.size(), 8u);
         EXPECT_FALSE(redShown(centre[1])) << "red before the drop";
-        for (size_t frame = 2; frame < 6; ++frame)
+        for (size_t frame = 2; frame < 5; ++frame)
             EXPECT_TRUE(redShown(centre[frame])) << "frame " << frame << ": " << centre[frame];
-        EXPECT_EQ(steps, (std::vector<long>{1, 2, 3, 4, 5, 6})) << "the water stopped";
+        for (size_t frame = 5; frame < 8; ++frame)
+            EXPECT_TRUE(blueShown(centre[frame])) << "frame " << frame << ": " << centre[frame];
+        EXPECT_EQ(steps, (std::vector<long>{1, 2, 3, 4, 5, 6, 7, 8})) << "the water stopped";
         if (!recorded) continue;
-        std::vector<std::tuple<long, recording::Event::Kind, std::string>> noted;
+        using K = recording::Event::Kind;
+        std::vector<std::tuple<long, K, std::string>> noted;
         for (const recording::Event& e : settings.session->record().events)
             noted.emplace_back(e.frame, e.kind, e.picture);
-        const decltype(noted) expected{{2, recording::Event::Kind::Floor, good},
-                                       {2, recording::Event::Kind::ClearWaterOn, ""}};
+        const decltype(noted) expected{{2, K::Floor, good},
+                                       {2, K::ClearWaterOn, ""},
+                                       {5, K::Floor, "blue.png"},
+                                       {6, K::Sky, "yellow.png"}};
         EXPECT_EQ(noted, expected);
     }
     fs::remove_all(folder);

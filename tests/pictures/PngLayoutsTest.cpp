@@ -1,12 +1,14 @@
 // Every PNG layout becomes the 8-bit RGB or RGBA pixels a viewer shows: each colour type and
 // bit depth, palettes with and without tRNS, 16-bit samples rounded (not cut) to 8 bits, and
-// Adam7 interlacing on a size whose passes are incomplete.
+// Adam7 interlacing on a size whose passes are incomplete; and a PNG read at a whole fraction
+// of its size for a wanted size.
 #include "PictureEncoders.h"
 #include "pictures/PictureLoader.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -158,5 +160,83 @@ INSTANTIATE_TEST_SUITE_P(WithTransparency, PngLayouts,
                          [](const auto& info) {
                              return std::string(std::get<0>(info.param).name);
                          });
+
+// Told the size it is wanted at, a PNG that is not interlaced is read at the smallest whole
+// fraction 1/k that covers it, each pixel the rounded average of its k x k block (fewer at the
+// right and bottom edges), colour weighted by alpha so a transparent pixel's colour never shows.
+struct Reduced {
+    const char* name;
+    int width, height, colorType;
+    bool interlaced;
+    std::vector<uint16_t> samples;
+    pictures::WantedSize wanted;
+    int shownWidth, shownHeight;
+    std::vector<uint8_t> shown; // empty: the samples as written (read at full size)
+
+    friend void PrintTo(const Reduced& r, std::ostream* out) { *out << r.name; }
+};
+
+class PngReadReduced : public ::testing::TestWithParam<Reduced> {};
+
+TEST_P(PngReadReduced, AveragesWholeBlocks) {
+    const Reduced& r = GetParam();
+    PngImage image;
+    image.width = r.width;
+    image.height = r.height;
+    image.colorType = r.colorType;
+    image.interlaced = r.interlaced;
+    image.samples = r.samples;
+    const std::vector<uint8_t> file = pictures::encodePng(image);
+    const pictures::PictureResult result =
+        pictures::decodePicture(file.data(), file.size(), "reduced.png", {}, r.wanted);
+    ASSERT_TRUE(result) << result.error().message;
+    EXPECT_EQ(result->width, r.shownWidth);
+    EXPECT_EQ(result->height, r.shownHeight);
+    const std::vector<uint8_t> expected =
+        r.shown.empty() ? std::vector<uint8_t>(r.samples.begin(), r.samples.end()) : r.shown;
+    EXPECT_EQ(result->pixels, expected);
+}
+
+// Red 0..40 across, +50 a row down; green and blue fixed.
+std::vector<uint16_t> ramp(int width, int height) {
+    std::vector<uint16_t> rgb;
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x)
+            rgb.insert(rgb.end(), {uint16_t(10 * x + 50 * y), 7, 200});
+    return rgb;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    WantedSizes, PngReadReduced,
+    ::testing::Values(
+        // k = min(5 / 2, 3 / 1) = 2: 2 x 2 blocks, a one-column block at the right, a one-row
+        // block at the bottom. (0+10+50+60)/4 = 30, (20+30+70+80)/4 = 50, (40+90)/2 = 65,
+        // (100+110)/2 = 105, (120+130)/2 = 125, 140.
+        Reduced{"rgb_edges",
+                5,
+                3,
+                2,
+                false,
+                ramp(5, 3),
+                {2, 1},
+                3,
+                2,
+                {30, 7, 200, 50, 7, 200, 65, 7, 200, 105, 7, 200, 125, 7, 200, 140, 7, 200}},
+        // A transparent red pixel beside three opaque blue ones: blue, three quarters opaque.
+        Reduced{"rgba_no_bleed",
+                2,
+                2,
+                6,
+                false,
+                {255, 0, 0, 0, 0, 0, 255, 255, 0, 0, 255, 255, 0, 0, 255, 255},
+                {1, 1},
+                1,
+                1,
+                {0, 0, 255, 191}},
+        // Wanted more than half the picture either way: full size.
+        Reduced{"rgb_more_than_half", 5, 3, 2, false, ramp(5, 3), {3, 1}, 5, 3, {}},
+        // Interlaced rows come in passes: read whole.
+        Reduced{"rgb_interlaced", 5, 3, 2, true, ramp(5, 3), {2, 1}, 5, 3, {}}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 } // namespace

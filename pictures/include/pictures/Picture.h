@@ -28,8 +28,10 @@ struct Limits {
 };
 
 // The size a picture is wanted at, when known: a JPEG may then be decoded at a half, a quarter
-// or an eighth of its size (libjpeg scales while it decodes, several times faster) as long as
-// the picture still covers this size, so that fitting it only ever shrinks. Zero: full size.
+// or an eighth of its size (libjpeg scales while it decodes, several times faster), and a PNG
+// that is not interlaced at a whole fraction (its rows averaged as they are decoded, so the
+// full picture is never held), as long as the picture still covers this size, so that fitting
+// it only ever shrinks. Zero: full size.
 struct WantedSize {
     int width = 0;
     int height = 0;
