@@ -93,8 +93,8 @@ Context gContext;
 void unsupported(const char* call, unsigned value) {
     static std::set<std::pair<std::string, unsigned>> said;
     if (!said.insert({call, value}).second) return;
-    std::fprintf(stderr, "GL over WebGL: %s with 0x%04X is not supported; the call is ignored\n",
-                 call, value);
+    std::fprintf(stderr, "GL over WebGL: %s 0x%04X is not supported and is left out\n", call,
+                 value);
 }
 
 // The context the calls go to, or null when none is current. A context new to the layer
@@ -221,7 +221,7 @@ void drawGathered(Context& c) {
         {c.texturing, c.envMode, alpha != c.textureHasAlpha.end() && alpha->second});
     ShadingProgram* program = nullptr;
     if (shading == Shading::Unsupported)
-        unsupported("glTexEnvi(GL_TEXTURE_ENV_MODE)", c.envMode);
+        unsupported("a draw with texture environment mode", c.envMode);
     else
         program = programFor(c, shading);
     if (program != nullptr) {
@@ -289,7 +289,7 @@ void setClientArray(GLenum array, bool on) {
 void setPointer(ClientArray& array, const char* call, GLint size, GLenum type, GLsizei stride,
                 const void* pointer) {
     if (type != GL_FLOAT) {
-        unsupported(call, type);
+        unsupported(call, type); // only float arrays
         array.pointer = nullptr;
         return;
     }
@@ -379,12 +379,14 @@ void glDisableClientState(GLenum array) {
 
 void glVertexPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
     Context* c = current();
-    if (c != nullptr) setPointer(c->positions, "glVertexPointer", size, type, stride, pointer);
+    if (c != nullptr)
+        setPointer(c->positions, "glVertexPointer of type", size, type, stride, pointer);
 }
 
 void glTexCoordPointer(GLint size, GLenum type, GLsizei stride, const void* pointer) {
     Context* c = current();
-    if (c != nullptr) setPointer(c->coordinates, "glTexCoordPointer", size, type, stride, pointer);
+    if (c != nullptr)
+        setPointer(c->coordinates, "glTexCoordPointer of type", size, type, stride, pointer);
 }
 
 void glDrawArrays(GLenum mode, GLint first, GLsizei count) {
@@ -400,7 +402,7 @@ void glTexEnvi(GLenum target, GLenum pname, GLint param) {
     Context* c = current();
     if (c == nullptr) return;
     if (target != GL_TEXTURE_ENV || pname != GL_TEXTURE_ENV_MODE) {
-        unsupported("glTexEnvi", pname);
+        unsupported("glTexEnvi of parameter", pname);
         return;
     }
     const auto mode = static_cast<GLenum>(param);
