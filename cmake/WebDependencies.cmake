@@ -36,6 +36,8 @@ add_library(water_egl_without_pbuffers STATIC
 target_link_libraries(PkgConfig::EGL INTERFACE water_egl_without_pbuffers)
 set(gl_rules ${PROJECT_SOURCE_DIR}/platform/web/GLContextRules.js)
 list(TRANSFORM GL_CALLS_WITHOUT_CONTEXT PREPEND "-Wl,--wrap=" OUTPUT_VARIABLE gl_wraps)
+# glGetIntegerv's wrapper is written out below the list (it also asks the page's screen).
+list(APPEND gl_wraps -Wl,--wrap=glGetIntegerv)
 target_link_libraries(PkgConfig::GLESV1 INTERFACE water_webgl_rules)
 target_link_options(PkgConfig::GLESV1 INTERFACE
   -sLEGACY_GL_EMULATION=1

@@ -3,8 +3,8 @@
 // water surface sets up its textures before the view has made a context, so the web build
 // links every GL entry point the program uses through these wrappers, which keep the desktop's
 // rule. cmake/WebDependencies.cmake reads the linker's --wrap flags from WATER_GL_CALLS below:
-// keep each entry an X(glName, ...) line of its own. glGetIntegerv keeps the rule in
-// ScreenSurface.cpp, which answers the viewport in the screen's terms.
+// keep each entry an X(glName, ...) line of its own. glGetIntegerv's wrapper, below the list,
+// also lets the page's screen answer GL's viewport in its own terms (ScreenSurface.cpp).
 #include <GLES/gl.h>
 #include <emscripten/html5_webgl.h>
 
@@ -60,3 +60,15 @@ bool contextCurrent() {
 // clang-format on
 
 WATER_GL_CALLS(WATER_WRAP)
+
+// Supplied where the program draws a screen the canvas shows part of (the web platform's
+// ScreenSurface.cpp); programs without one get GL's own answer.
+extern "C" void water_viewport_on_screen(GLint* viewport) __attribute__((weak));
+
+extern "C" void __real_glGetIntegerv(GLenum pname, GLint* data);
+extern "C" void __wrap_glGetIntegerv(GLenum pname, GLint* data) {
+    if (!contextCurrent()) return;
+    __real_glGetIntegerv(pname, data);
+    if (pname == GL_VIEWPORT && data != nullptr && water_viewport_on_screen != nullptr)
+        water_viewport_on_screen(data);
+}

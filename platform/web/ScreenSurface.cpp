@@ -2,16 +2,15 @@
 // for an element wider than the scene fills, only the middle rows of (WebBackend.h): the
 // program still sees the whole screen. EGL's surface size and GL's viewport are answered in
 // the screen's terms; the browser's answer would be the canvas's. The web build links
-// eglQuerySurface and glGetIntegerv through these wrappers (platform/CMakeLists.txt).
+// eglQuerySurface through the wrapper below (platform/CMakeLists.txt), and GLWithoutContext.cpp's
+// glGetIntegerv asks water_viewport_on_screen.
 #include "WebBackend.h"
 
 #include <EGL/egl.h>
 #include <GLES/gl.h>
-#include <emscripten/html5_webgl.h>
 
 extern "C" EGLBoolean __real_eglQuerySurface(EGLDisplay display, EGLSurface surface,
                                              EGLint attribute, EGLint* value);
-extern "C" void __real_glGetIntegerv(GLenum pname, GLint* data);
 
 extern "C" EGLBoolean __wrap_eglQuerySurface(EGLDisplay display, EGLSurface surface,
                                              EGLint attribute, EGLint* value) {
@@ -24,13 +23,9 @@ extern "C" EGLBoolean __wrap_eglQuerySurface(EGLDisplay display, EGLSurface surf
     return answered;
 }
 
-extern "C" void __wrap_glGetIntegerv(GLenum pname, GLint* data) {
-    // Made while no context is current, the call does nothing, as on the desktop
-    // (GLWithoutContext.cpp keeps that rule for the other calls).
-    if (emscripten_webgl_get_current_context() == 0) return;
-    __real_glGetIntegerv(pname, data);
-    const platform::WebBackend* backend = platform::runningBrowserBackend();
-    // The viewport on the canvas starts below it by the screen's rows under the canvas.
-    if (pname == GL_VIEWPORT && backend != nullptr && data != nullptr)
-        data[1] += backend->screenRowsBelow();
+// GL's viewport, as glGetIntegerv answered it on the canvas (GLWithoutContext.cpp), in the
+// screen's terms: the viewport starts below the canvas by the screen's rows under it.
+extern "C" void water_viewport_on_screen(GLint* viewport) {
+    if (const platform::WebBackend* backend = platform::runningBrowserBackend())
+        viewport[1] += backend->screenRowsBelow();
 }
