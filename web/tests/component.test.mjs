@@ -75,7 +75,7 @@ function problems(log) {
 
 const shot = (page, clip) => page.screenshot({ type: 'png', ...(clip ? { clip } : {}) });
 
-test('on a phone the backing store is the physical pixels (or the cap), filled to every edge; ' +
+test('on a phone the backing store is the physical pixels, filled to every edge; ' +
      'a tap drops a ring under the finger, two fingers zoom', async () => {
   const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
   const cases = [
@@ -83,9 +83,6 @@ test('on a phone the backing store is the physical pixels (or the cap), filled t
     // Wider than the scene fills: the middle rows of a 2:3 picture as wide as the phone, the
     // canvas's every pixel drawn.
     { what: 'landscape', width: 844, height: 390, options: {}, store: [2532, 1170] },
-    // 1,000,000 of 2,962,440 pixels: both sides scaled by the same factor (0.581), rounded down.
-    { what: 'portrait, capped', width: 390, height: 844, options: { maxPixels: 1000000 },
-      store: [679, 1471] },
   ];
   for (const c of cases) {
     const viewport = { width: c.width, height: c.height, ...phone };
@@ -100,7 +97,6 @@ test('on a phone the backing store is the physical pixels (or the cap), filled t
       const edges = await edgePixelsOf(browser, await shot(page), clearColour);
       assert.deepEqual(edges, { top: 0, bottom: 0, left: 0, right: 0 },
                        `${c.what}: clear colour at an edge`);
-      if (c.options.maxPixels) continue; // the rest does not depend on the cap
 
       // The same steps with and without a tap: the difference is the drop's ring.
       const tap = { x: Math.round(c.width * 0.3), y: Math.round(c.height * 0.4) };
@@ -151,10 +147,10 @@ async function storeAndEdges(page, i = 0) {
 }
 const noBar = { top: 0, bottom: 0, left: 0, right: 0 };
 
-test('the backing store follows the element and the pixel ratio, with no bar at any aspect; ' +
-     'a wide element shows the middle of the picture a 2:3 one shows', async () => {
+test('the backing store follows the element and the pixel ratio up to the cap, with no bar at ' +
+     'any aspect; a wide element shows the middle of the picture a 2:3 one shows', async () => {
   const { page, log } = await openInstances({ width: 400, height: 600, deviceScaleFactor: 1 },
-                                            { options: { paused: true } });
+                                            { options: { paused: true, maxPixels: 1000000 } });
   try {
     await steps(page, 3);
     assert.deepEqual(await storeAndEdges(page), { store: [400, 600], edges: noBar });
@@ -162,9 +158,13 @@ test('the backing store follows the element and the pixel ratio, with no bar at 
     const sizes = [
       // The element's size and the ratio at once, then the ratio alone (its media query).
       { viewport: { width: 300, height: 500, deviceScaleFactor: 2 }, store: [600, 1000] },
-      { viewport: { width: 300, height: 500, deviceScaleFactor: 3 }, store: [900, 1500] },
-      // A landscape phone and a 4:1 header: wider than the scene fills.
-      { viewport: { width: 844, height: 390, deviceScaleFactor: 3 }, store: [2532, 1170] },
+      // 1,350,000 physical pixels over the cap: both sides scaled by the same factor (0.861),
+      // rounded down; so are a phone's (0.581) upright and in landscape, wider than the scene
+      // fills.
+      { viewport: { width: 300, height: 500, deviceScaleFactor: 3 }, store: [774, 1290] },
+      { viewport: { width: 390, height: 844, deviceScaleFactor: 3 }, store: [679, 1471] },
+      { viewport: { width: 844, height: 390, deviceScaleFactor: 3 }, store: [1471, 679] },
+      // A 4:1 header.
       { viewport: { width: 400, height: 100, deviceScaleFactor: 1 }, store: [400, 100] },
     ];
     for (const { viewport, store } of sizes) {
