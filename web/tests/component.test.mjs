@@ -237,11 +237,33 @@ test('created and destroyed 50 times: no context warning, nothing left, every in
   const { page, log } = await openInstances({ width: 320, height: 240, deviceScaleFactor: 1 });
   try {
     const cdp = await page.createCDPSession();
+    // The page's objects in the JS heap after collecting, from a heap snapshot: neither the
+    // machine code the engine keeps for the module's functions once they have run often (about
+    // 150 KB after the first few instances, then flat), which is not the page's memory, nor
+    // what lies outside the JS heap (the wasm memories, the document's own objects).
     const heapAfterCollecting = async () => {
-      // The DevTools console keeps what each instance logged: not the page's memory.
+      // The DevTools console keeps what each instance logged: not the page's memory either.
       await cdp.send('Runtime.discardConsoleEntries');
       for (let i = 0; i < 3; ++i) await cdp.send('HeapProfiler.collectGarbage');
-      return (await page.metrics()).JSHeapUsedSize;
+      const chunks = [];
+      const take = ({ chunk }) => chunks.push(chunk);
+      cdp.on('HeapProfiler.addHeapSnapshotChunk', take);
+      await cdp.send('HeapProfiler.takeHeapSnapshot', { reportProgress: false });
+      cdp.off('HeapProfiler.addHeapSnapshotChunk', take);
+      const { snapshot, nodes, strings } = JSON.parse(chunks.join(''));
+      const fields = snapshot.meta.node_fields;
+      const typeNames = snapshot.meta.node_types[0];
+      const [type, name, size] = ['type', 'name', 'self_size'].map((f) => fields.indexOf(f));
+      // The array buffers' contents (the wasm memories among them) are counted apart.
+      let js = 0;
+      let buffers = 0;
+      for (let i = 0; i < nodes.length; i += fields.length) {
+        const kind = typeNames[nodes[i + type]];
+        if (kind === 'native' && strings[nodes[i + name]] === 'system / JSArrayBufferData')
+          buffers += nodes[i + size];
+        else if (kind !== 'code' && kind !== 'native') js += nodes[i + size];
+      }
+      return { js, buffers };
     };
     // Made, a frame drawn, destroyed: what the cycles leave in the element and whether each
     // canvas (which the program's instance holds, with its wasm memory) can be collected.
@@ -268,9 +290,12 @@ test('created and destroyed 50 times: no context warning, nothing left, every in
       left = await cycles(n);
       heaps.push(await heapAfterCollecting());
     }
-    console.log(`JS heap with the first instance, after 10 and 50: ${[first, ...heaps].join(', ')} bytes`);
-    assert.ok(heaps[1] <= first * 1.1,
-              `JS heap after 50 instances ${heaps[1]} bytes, more than 10 % over the first's ${first}`);
+    const line = (key) => [first, ...heaps].map((h) => h[key]).join(', ');
+    console.log(`JS heap (without code) with the first instance, after 10 and 50: ${line('js')} bytes`);
+    console.log(`array buffers (wasm memories) the same: ${line('buffers')} bytes`);
+    for (const [key, what] of [['js', 'JS heap'], ['buffers', 'array buffers']])
+      assert.ok(heaps[1][key] <= first[key] * 1.1,
+                `${what} after 50 instances ${heaps[1][key]} bytes, more than 10 % over the first's ${first[key]}`);
     assert.deepEqual(left, { children: 0, style: '' }, 'the element as it was');
     const alive = await page.evaluate(
       () => window.canvases.map((w, i) => (w.deref() ? i : -1)).filter((i) => i >= 0));
