@@ -98,7 +98,8 @@ test('a session recorded through the page replays natively and in the page to it
       [api((w) => w.resetCamera()), 2],
       [api((w) => w.drop(30, 330)), 10],
       [api((w) => w.rain(false)), 6],
-      [api((w) => w.clearWater(false)), 20],
+      // The waits add up to 91 frames, so that a quick browser too passes the third checkpoint.
+      [api((w) => w.clearWater(false)), 25],
     ];
     for (const [act, after] of session) {
       await act(page);
