@@ -1,31 +1,12 @@
 // The water-surface module as pages use it: sharp and filling on a phone, separate instances,
 // nothing left behind by destroy, no burst after a hidden page, reduced motion and the focus.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { launch } from '../headless-chromium.mjs';
 import { changedCentre, cropped, difference, edgePixelsOf } from './pixels.mjs';
-import { serve } from '../page-server.mjs';
+import { useInstancesFixture } from './instances-fixture.mjs';
 
-const pageDir = process.env.WATER_PAGE_DIR; // the module and its pages
-const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures',
-                          'instances.html');
-
-let browser;
-let server;
-let origin;
-before(async () => {
-  assert.ok(pageDir, 'WATER_PAGE_DIR');
-  browser = await launch();
-  server = await serve(pageDir, { extra: { 'instances.html': fixture } });
-  origin = new URL(server.url).origin;
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = useInstancesFixture();
 
 // The scene's clear colour (0.3, 0.3, 0.4) as 8-bit channels.
 const clearColour = [77, 77, 102];
@@ -33,14 +14,14 @@ const clearColour = [77, 77, 102];
 // Opens the fixture with `n` instances made with `options` in a window of `viewport`; resolves
 // once every instance has drawn a frame.
 async function openInstances(viewport, { n = 1, options = {}, media = [] } = {}) {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   const log = { console: [], errors: [] };
   page.on('console', (m) => log.console.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => log.errors.push(String(e.stack ?? e)));
   await page.setViewport(viewport);
   if (media.length) await page.emulateMediaFeatures(media);
   const query = new URLSearchParams({ n: String(n), options: JSON.stringify(options) });
-  await page.goto(`${origin}/instances.html?${query}`, { waitUntil: 'load' });
+  await page.goto(`${shared.origin}/instances.html?${query}`, { waitUntil: 'load' });
   await page.waitForFunction(
     (count) => window.fixture && (window.fixture.error !== null ||
       (window.fixture.waters.length === count && window.fixture.waters.every((w) => w.frames > 0))),
@@ -94,7 +75,7 @@ test('on a phone the backing store is the physical pixels, filled to every edge;
         return [canvas.width, canvas.height];
       });
       assert.deepEqual(store, c.store, `${c.what}: backing store`);
-      const edges = await edgePixelsOf(browser, await shot(page), clearColour);
+      const edges = await edgePixelsOf(shared.browser, await shot(page), clearColour);
       assert.deepEqual(edges, { top: 0, bottom: 0, left: 0, right: 0 },
                        `${c.what}: clear colour at an edge`);
 
@@ -108,7 +89,7 @@ test('on a phone the backing store is the physical pixels, filled to every edge;
                                  { timeout: 60000, polling: 50 });
       await steps(page, 4);
       const untouched = await shot(page);
-      const ring = await changedCentre(browser, tapped, untouched, 24);
+      const ring = await changedCentre(shared.browser, tapped, untouched, 24);
       assert.ok(ring.count > 0, `${c.what}: the tap changed nothing`);
       // Within one and a half of the mesh's 46 drawn cells across the picture (as wide as the
       // phone, in both orientations).
@@ -126,7 +107,7 @@ test('on a phone the backing store is the physical pixels, filled to every edge;
         await cdp.send('Input.dispatchTouchEvent', { type: 'touchMove', touchPoints: fingers(y) });
       await cdp.send('Input.dispatchTouchEvent', { type: 'touchEnd', touchPoints: [] });
       await frames(page, 3);
-      const zoomed = await edgePixelsOf(browser, await shot(page), clearColour);
+      const zoomed = await edgePixelsOf(shared.browser, await shot(page), clearColour);
       assert.ok(zoomed.top > 0 && zoomed.bottom > 0,
                 `${c.what}: after the two-finger drag ${JSON.stringify(zoomed)}`);
       assert.deepEqual(problems(log), [], c.what);
@@ -143,7 +124,7 @@ async function storeAndEdges(page, i = 0) {
     const canvas = window.fixture.waters[k].canvas;
     return [canvas.width, canvas.height];
   }, i);
-  return { store, edges: await edgePixelsOf(browser, await shot(page), clearColour) };
+  return { store, edges: await edgePixelsOf(shared.browser, await shot(page), clearColour) };
 }
 const noBar = { top: 0, bottom: 0, left: 0, right: 0 };
 
@@ -173,8 +154,8 @@ test('the backing store follows the element and the pixel ratio up to the cap, w
     }
     // The paused water drawn again at 4:1: the 2:3 picture's middle rows, neither stretched
     // nor scaled (right of the fixture's text field).
-    const band = await difference(browser, await shot(page, { x: 100, y: 0, width: 300, height: 100 }),
-                                  await cropped(browser, tall, { x: 100, y: 250, width: 300, height: 100 }));
+    const band = await difference(shared.browser, await shot(page, { x: 100, y: 0, width: 300, height: 100 }),
+                                  await cropped(shared.browser, tall, { x: 100, y: 250, width: 300, height: 100 }));
     assert.ok(band.max <= 8, `the 4:1 picture is not the 2:3 one's middle: ${JSON.stringify(band)}`);
     assert.deepEqual(problems(log), []);
   } finally {
@@ -205,7 +186,7 @@ test('a lost WebGL context stops the frames; restored, the water goes on as if n
     // Above the fixture's text field.
     const halves = [await shot(page, { x: 0, y: 0, width: 320, height: 400 }),
                     await shot(page, { x: 320, y: 0, width: 320, height: 400 })];
-    const d = await difference(browser, ...halves);
+    const d = await difference(shared.browser, ...halves);
     assert.ok(d.max <= 8, `frame 40 after the loss differs from the one never lost: ${JSON.stringify(d)}`);
     assert.deepEqual(problems(log), []);
   } finally {
@@ -224,8 +205,8 @@ test('two paused instances: a drop and steps on one change its picture, not the 
     await steps(page, 3, 0);
     await frames(page, 3, 1);
     const after = [await shot(page, clips[0]), await shot(page, clips[1])];
-    assert.ok((await difference(browser, before[0], after[0])).max > 24, 'the driven one moved');
-    assert.equal((await difference(browser, before[1], after[1])).max, 0, 'the other stayed');
+    assert.ok((await difference(shared.browser, before[0], after[0])).max > 24, 'the driven one moved');
+    assert.equal((await difference(shared.browser, before[1], after[1])).max, 0, 'the other stayed');
     assert.deepEqual(problems(log), []);
   } finally {
     await page.close();
@@ -321,7 +302,7 @@ test('after the page was hidden for 10 s no browser frame runs more than two ste
     });
     // Another tab in front hides the page (a lifecycle freeze through the DevTools protocol
     // leaves headless Chromium's page hidden for good).
-    const other = await browser.newPage();
+    const other = await shared.browser.newPage();
     await other.bringToFront();
     assert.equal(await page.evaluate(() => document.visibilityState), 'hidden');
     await new Promise((done) => setTimeout(done, 10000));
@@ -349,7 +330,7 @@ test('reduced motion starts paused with a button to start; a text field keeps it
       await frames(page, 3);
       return shot(page, { x: 0, y: 0, width: 320, height: 400 }); // above the text field
     };
-    const same = async (a, b) => (await difference(browser, a, b)).max === 0;
+    const same = async (a, b) => (await difference(shared.browser, a, b)).max === 0;
     const still = await picture();
     assert.ok(await same(still, await picture()), 'paused from the start');
     // "." steps the water, but not when typed into the page's text field.

@@ -1,32 +1,14 @@
 // A person's pictures under the water in the browser: setFloor and setSky with pictures drawn
 // by the test in the page, the floor option, the pictures that cannot be shown, and the demo
 // page's dropped file and its message for a bad one.
-import { test, before, after } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { launch, openPage, framesShown } from '../headless-chromium.mjs';
+import { openPage, framesShown } from '../headless-chromium.mjs';
 import { rows } from './pixels.mjs';
-import { serve } from '../page-server.mjs';
+import { useInstancesFixture } from './instances-fixture.mjs';
 
-const pageDir = process.env.WATER_PAGE_DIR; // the module and its pages
-const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures',
-                          'instances.html');
-
-let browser;
-let server;
-let origin;
-before(async () => {
-  assert.ok(pageDir, 'WATER_PAGE_DIR');
-  browser = await launch();
-  server = await serve(pageDir, { extra: { 'instances.html': fixture } });
-  origin = new URL(server.url).origin;
-});
-after(async () => {
-  await browser?.close();
-  await server?.close();
-});
+const shared = useInstancesFixture();
 
 // Four colour blocks, one in each quarter of a 2:3 picture (the screen's proportions, so none
 // is cut away), and the quarter of a 320 x 480 screen where each shows.
@@ -62,7 +44,7 @@ async function drawPicture(page, quarters, { width = 200, height = 300, url = fa
 async function coloursAtBlocks(page) {
   const shot = await page.screenshot({ type: 'png' });
   const ys = [...new Set(blocks.flatMap((b) => placesIn(b.quarter).map(([, y]) => y)))];
-  const lines = await rows(browser, shot, ys);
+  const lines = await rows(shared.browser, shot, ys);
   return blocks.map((b) => placesIn(b.quarter).map(([x, y]) => lines[ys.indexOf(y)][x]));
 }
 
@@ -83,13 +65,13 @@ function assertBlocksShown(seen, what, alsoNot = [water]) {
 }
 
 async function openInstance(options) {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   const log = { console: [], errors: [] };
   page.on('console', (m) => log.console.push({ type: m.type(), text: m.text() }));
   page.on('pageerror', (e) => log.errors.push(String(e.stack ?? e)));
   await page.setViewport({ width: 320, height: 480, deviceScaleFactor: 1 });
   const query = new URLSearchParams({ n: '1', options: JSON.stringify(options) });
-  await page.goto(`${origin}/instances.html?${query}`, { waitUntil: 'load' });
+  await page.goto(`${shared.origin}/instances.html?${query}`, { waitUntil: 'load' });
   await page.waitForFunction(
     () => window.fixture.error !== null || window.fixture.waters[0]?.frames > 0,
     { timeout: 60000, polling: 50 });
@@ -185,7 +167,7 @@ test('setFloor shows the picture\'s blocks at their places under clear water; se
 test('the floor option shows its picture from the first frame; a missing one refuses the water ' +
      'with its reason', async () => {
   // A data: URL, drawn by the test in a blank page, is a URL the fixture can take as JSON.
-  const blank = await browser.newPage();
+  const blank = await shared.browser.newPage();
   const url = await (await drawPicture(blank, blocks.map((b) => b.colour), { url: true })).jsonValue();
   await blank.close();
   const { page, log } = await openInstance({ paused: true, floor: url });
@@ -207,7 +189,7 @@ test('the floor option shows its picture from the first frame; a missing one ref
 
 test('the demo page: a picture dropped on it becomes the floor, a bad one is said on the page ' +
      'and the floor stays', async () => {
-  const { page, log } = await openPage(browser, server.url);
+  const { page, log } = await openPage(shared.browser, shared.url);
   try {
     await framesShown(page, 2);
     // A drop as the browser delivers one: a DataTransfer carrying a File.

@@ -7,43 +7,31 @@ import { execFileSync, spawnSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
 
-import { launch } from '../headless-chromium.mjs';
-import { serve } from '../page-server.mjs';
+import { useInstancesFixture } from './instances-fixture.mjs';
 
-const pageDir = process.env.WATER_PAGE_DIR;     // the module and its pages
 const capture = process.env.WATER_CAPTURE;      // the desktop build's water-capture
 const hostData = process.env.WATER_HOST_DATA_DIR; // its data files
-const fixture = path.join(path.dirname(fileURLToPath(import.meta.url)), 'fixtures',
-                          'instances.html');
 
-let browser;
-let server;
-let origin;
+const shared = useInstancesFixture();
 let folder;
-before(async () => {
-  assert.ok(pageDir && capture && hostData, 'WATER_PAGE_DIR, WATER_CAPTURE and WATER_HOST_DATA_DIR');
-  browser = await launch();
-  server = await serve(pageDir, { extra: { 'instances.html': fixture } });
-  origin = new URL(server.url).origin;
+before(() => {
+  assert.ok(capture && hostData, 'WATER_CAPTURE and WATER_HOST_DATA_DIR');
   folder = fs.mkdtempSync(path.join(os.tmpdir(), 'water-replay-'));
 });
-after(async () => {
-  await browser?.close();
-  await server?.close();
+after(() => {
   if (folder) fs.rmSync(folder, { recursive: true, force: true });
 });
 
 // One instance filling a window of `width` x `height` at ratio 1, once it draws; what it logs.
 async function openWater(width, height) {
-  const page = await browser.newPage();
+  const page = await shared.browser.newPage();
   const log = { console: [], errors: [], events: [] };
   page.on('console', (m) => log.console.push(`${m.type()}: ${m.text()}`));
   page.on('pageerror', (e) => log.errors.push(String(e.stack ?? e)));
   await page.setViewport({ width, height });
   const query = new URLSearchParams({ n: '1', options: JSON.stringify({ paused: false }) });
-  await page.goto(`${origin}/instances.html?${query}`, { waitUntil: 'load' });
+  await page.goto(`${shared.origin}/instances.html?${query}`, { waitUntil: 'load' });
   await page.waitForFunction(() => window.fixture?.error !== null || window.fixture?.waters[0]?.frames > 0,
                              { timeout: 60000, polling: 50 });
   assert.equal(await page.evaluate(() => window.fixture.error), null);
