@@ -235,6 +235,13 @@ TEST_F(InteractiveSceneTest, ADroppedPictureSwapsTheFloorAndABadOneLeavesIt) {
     // Alone, and in a recorded session, which notes the pictures and the clear water turned on.
     for (const bool recorded : {false, true}) {
         SCOPED_TRACE(recorded ? "recorded" : "alone");
+        if (recorded) {
+            // An application leaves its window and surface to the process's end; a second one
+            // in this process would orphan the first's.
+            if (UIWindow* window = UIWindow::keyWindow()) window->release();
+            delete gFlotte;
+            gFlotte = nullptr;
+        }
         InteractiveWaterApp::Settings settings;
         if (recorded) {
             settings.session =
